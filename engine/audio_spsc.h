@@ -18,6 +18,7 @@ public:
         size_t n = 1;
         while (n < capacity) n <<= 1;
         _items.resize(n);
+        _data = _items.data();
         _mask = n - 1;
     }
 
@@ -28,7 +29,7 @@ public:
         size_t w = _write.load(std::memory_order_relaxed);
         size_t r = _read.load(std::memory_order_acquire);
         if (w - r >= _items.size()) return false;
-        _items[w & _mask] = v;
+        _data[w & _mask] = v;
         _write.store(w + 1, std::memory_order_release);
         return true;
     }
@@ -44,7 +45,7 @@ public:
         size_t r = _read.load(std::memory_order_acquire);
         size_t room = _items.size() - (w - r);
         if (n > room) n = room;
-        for (size_t i = 0; i < n; ++i) _items[(w + i) & _mask] = src[i];
+        for (size_t i = 0; i < n; ++i) _data[(w + i) & _mask] = src[i];
         _write.store(w + n, std::memory_order_release);
         return n;
     }
@@ -54,7 +55,7 @@ public:
         size_t r = _read.load(std::memory_order_relaxed);
         size_t w = _write.load(std::memory_order_acquire);
         if (r == w) return false;
-        out = _items[r & _mask];
+        out = _data[r & _mask];
         _read.store(r + 1, std::memory_order_release);
         return true;
     }
@@ -65,7 +66,7 @@ public:
         size_t w = _write.load(std::memory_order_acquire);
         size_t have = w - r;
         if (n > have) n = have;
-        for (size_t i = 0; i < n; ++i) dst[i] = _items[(r + i) & _mask];
+        for (size_t i = 0; i < n; ++i) dst[i] = _data[(r + i) & _mask];
         _read.store(r + n, std::memory_order_release);
         return n;
     }
@@ -77,6 +78,7 @@ public:
 
 private:
     std::vector<T> _items;
+    T* _data = nullptr;
     size_t _mask = 0;
     alignas(64) std::atomic<size_t> _write{0};
     alignas(64) std::atomic<size_t> _read{0};

@@ -181,7 +181,7 @@ struct Mixer::Core {
     }
 
     // Next source frame into dst; false when the take has no more.
-    static bool fetch(Voice& v, float* dst) {
+    static inline bool fetch(Voice& v, float* dst) {
         if (v.stream) {
             if (v.lpos >= v.lcount) {
                 v.lpos = 0;
@@ -218,29 +218,41 @@ struct Mixer::Core {
         float* out = buses[v.bus < bus_count ? v.bus : 0].buf;
         float g0 = v.gain;
         float g1 = v.stopping ? 0.0f : player_gain[player].load(std::memory_order_relaxed);
-        float dg = (g1 - g0) / n;
+        float dg = (g1 - g0) / static_cast<float>(n);
         double step = v.rate_ratio * player_pitch[player].load(std::memory_order_relaxed);
+        double frac = v.frac;
+        float a0 = v.a[0], a1 = v.a[1], b0 = v.b[0], b1 = v.b[1];
         bool finished = false;
-        for (int i = 0; i < n && !finished; ++i) {
+        for (int i = 0; i < n; ++i) {
             float g = g0 + dg * static_cast<float>(i + 1);
-            float t = static_cast<float>(v.frac);
-            out[2 * i] += (v.a[0] + (v.b[0] - v.a[0]) * t) * g;
-            out[2 * i + 1] += (v.a[1] + (v.b[1] - v.a[1]) * t) * g;
-            v.frac += step;
-            while (v.frac >= 1.0) {
-                v.frac -= 1.0;
+            float t = static_cast<float>(frac);
+            out[2 * i] += (a0 + (b0 - a0) * t) * g;
+            out[2 * i + 1] += (a1 + (b1 - a1) * t) * g;
+            frac += step;
+            while (frac >= 1.0) {
+                frac -= 1.0;
                 if (v.src_done) {
                     finished = true;
                     break;
                 }
-                v.a[0] = v.b[0];
-                v.a[1] = v.b[1];
-                if (!fetch(v, v.b)) {
-                    v.b[0] = v.b[1] = 0.0f;
+                a0 = b0;
+                a1 = b1;
+                float nb[2];
+                if (fetch(v, nb)) {
+                    b0 = nb[0];
+                    b1 = nb[1];
+                } else {
+                    b0 = b1 = 0.0f;
                     v.src_done = true;
                 }
             }
+            if (finished) break;
         }
+        v.frac = frac;
+        v.a[0] = a0;
+        v.a[1] = a1;
+        v.b[0] = b0;
+        v.b[1] = b1;
         v.gain = g1;
         if (finished || v.stopping) finish(player);
     }

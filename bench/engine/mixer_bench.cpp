@@ -4,6 +4,8 @@
 // limiter. "rt_pct" is the share of one core's real time, in percent.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "engine/mixer.h"
 #include "tests/engine/ogg_fixture.h"
 
@@ -45,21 +47,29 @@ struct Scene {
     }
 };
 
+// Wall time spent per 10 ms block, as a percentage.
+void report(benchmark::State& state, std::chrono::nanoseconds busy) {
+    double per_block_s = std::chrono::duration<double>(busy).count() / static_cast<double>(state.iterations());
+    state.counters["rt_pct"] = 100.0 * per_block_s / 0.010;
+}
+
 void BM_Mix36Voices(benchmark::State& state) {
     Scene sc;
     std::vector<float> out(2 * BLOCK);
     int n = 0;
+    std::chrono::nanoseconds busy{0};
     for (auto _ : state) {
         if (++n % 32 == 0) {  // keep the rings full; decoding is the stream thread's work
             state.PauseTiming();
             sc.mix.update();
             state.ResumeTiming();
         }
+        auto t0 = std::chrono::steady_clock::now();
         sc.mix.render(out.data(), BLOCK);
+        busy += std::chrono::steady_clock::now() - t0;
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["rt_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-4,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report(state, busy);
 }
 BENCHMARK(BM_Mix36Voices);
 
@@ -68,13 +78,15 @@ BENCHMARK(BM_Mix36Voices);
 void BM_Mix36VoicesWithDecoding(benchmark::State& state) {
     Scene sc;
     std::vector<float> out(2 * BLOCK);
+    std::chrono::nanoseconds busy{0};
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         sc.mix.update();
         sc.mix.render(out.data(), BLOCK);
+        busy += std::chrono::steady_clock::now() - t0;
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["rt_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-4,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    report(state, busy);
 }
 BENCHMARK(BM_Mix36VoicesWithDecoding);
 

@@ -29,15 +29,18 @@ size_t mem_read(void* ptr, size_t size, size_t nmemb, void* src) {
 
 int mem_seek(void* src, ogg_int64_t off, int whence) {
     auto* m = static_cast<MemSource*>(src);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m->pos)
-                                                              : static_cast<int64_t>(m->size);
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? static_cast<int64_t>(m->pos)
+                                        : static_cast<int64_t>(m->size);
     int64_t p = base + off;
     if (p < 0 || p > static_cast<int64_t>(m->size)) return -1;
     m->pos = static_cast<size_t>(p);
     return 0;
 }
 
-long mem_tell(void* src) { return static_cast<long>(static_cast<MemSource*>(src)->pos); }
+long mem_tell(void* src) {
+    return static_cast<long>(static_cast<MemSource*>(src)->pos);
+}
 
 const ov_callbacks MEM_CALLBACKS = {mem_read, mem_seek, nullptr, mem_tell};
 

@@ -24,11 +24,11 @@
 namespace zumro::audio {
 
 struct SoundData {
-    int rate = 48000;         // frames per second of the file
-    bool loop = false;        // restarts at its first frame without a gap
-    bool streamed = false;    // decoded while playing
-    double length_s = 0.0;    // one pass, at pitch 1
-    int64_t frame_count = 0;  // one pass
+    int rate = 48000;                  // frames per second of the file
+    bool loop = false;                 // restarts at its first frame without a gap
+    bool streamed = false;             // decoded while playing
+    double length_s = 0.0;             // one pass, at pitch 1
+    int64_t frame_count = 0;           // one pass
     std::vector<float> frames;         // stereo interleaved, when decoded whole
     std::vector<unsigned char> bytes;  // the compressed file, when streamed
 };

@@ -36,7 +36,8 @@ public:
 
     // Producer side: how many items fit now.
     size_t free_space() const {
-        return _items.size() - (_write.load(std::memory_order_relaxed) - _read.load(std::memory_order_acquire));
+        return _items.size() -
+               (_write.load(std::memory_order_relaxed) - _read.load(std::memory_order_acquire));
     }
 
     // Producer side: copies up to n items, returns how many were written.

@@ -8,9 +8,13 @@
 
 namespace zumro::audio {
 
-float db_to_gain(float db) { return db <= SILENT_DB ? 0.0f : std::pow(10.0f, db / 20.0f); }
+float db_to_gain(float db) {
+    return db <= SILENT_DB ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
 
-float gain_to_db(float gain) { return gain <= 0.0001f ? SILENT_DB : 20.0f * std::log10(gain); }
+float gain_to_db(float gain) {
+    return gain <= 0.0001f ? SILENT_DB : 20.0f * std::log10(gain);
+}
 
 namespace {
 
@@ -19,7 +23,9 @@ constexpr int LOCAL_FRAMES = 256;  // frames a streamed voice takes from its rin
 constexpr double LIMITER_RELEASE_S = 0.05;
 const std::string NO_NAME;
 
-float clamp_db(float db) { return std::isfinite(db) ? std::clamp(db, SILENT_DB, MAX_DB) : SILENT_DB; }
+float clamp_db(float db) {
+    return std::isfinite(db) ? std::clamp(db, SILENT_DB, MAX_DB) : SILENT_DB;
+}
 
 }  // namespace
 
@@ -433,7 +439,9 @@ void Mixer::set_bus_volume_db(int bus, float db) {
     _core->bus_gain[bus].store(db_to_gain(_bus_db[bus]), std::memory_order_relaxed);
 }
 
-float Mixer::bus_volume_db(int bus) const { return bus >= 0 && bus < bus_count() ? _bus_db[bus] : SILENT_DB; }
+float Mixer::bus_volume_db(int bus) const {
+    return bus >= 0 && bus < bus_count() ? _bus_db[bus] : SILENT_DB;
+}
 
 uint32_t Mixer::add_lowpass(int bus, float cutoff_hz) {
     if (bus < 0 || bus >= bus_count() || _bus_effects[bus].size() >= MAX_INSERTS) return 0;
@@ -682,6 +690,8 @@ void Mixer::_stream_loop() {
     }
 }
 
-void Mixer::render(float* out, int frames) { _core->render(out, frames); }
+void Mixer::render(float* out, int frames) {
+    _core->render(out, frames);
+}
 
 }  // namespace zumro::audio

@@ -123,8 +123,8 @@ public:
     void free_player(PlayerId p);
     void set_sound(PlayerId p, Sound s);  // stops the player first
     Sound sound(PlayerId p) const;
-    void play(PlayerId p);  // from the start; restarts when playing
-    void stop(PlayerId p);  // no end notification
+    void play(PlayerId p);              // from the start; restarts when playing
+    void stop(PlayerId p);              // no end notification
     bool is_playing(PlayerId p) const;  // true from play() until stop() or the delivered end
     void set_volume_db(PlayerId p, float db);
     float volume_db(PlayerId p) const;

@@ -49,7 +49,8 @@ struct Scene {
 
 // Wall time spent per 10 ms block, as a percentage.
 void report(benchmark::State& state, std::chrono::nanoseconds busy) {
-    double per_block_s = std::chrono::duration<double>(busy).count() / static_cast<double>(state.iterations());
+    double per_block_s =
+        std::chrono::duration<double>(busy).count() / static_cast<double>(state.iterations());
     state.counters["rt_pct"] = 100.0 * per_block_s / 0.010;
 }
 

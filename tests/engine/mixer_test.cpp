@@ -1,4 +1,6 @@
 // The mixer rendered offline over small Ogg takes encoded at test time.
+#include "engine/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/mixer.h"
 #include "tests/engine/ogg_fixture.h"
 
 using namespace zumro::audio;
@@ -18,7 +19,9 @@ namespace {
 
 constexpr int RATE = 48000;
 
-Mixer offline() { return Mixer(Mixer::Options{.rate = RATE, .open_device = false, .stream_thread = false}); }
+Mixer offline() {
+    return Mixer(Mixer::Options{.rate = RATE, .open_device = false, .stream_thread = false});
+}
 
 Sound ogg_sine(double hz, double seconds, float amp, LoadOptions opt, int rate = RATE, int channels = 2) {
     LoadResult r = load_ogg_memory(encode_ogg(sine(hz, seconds, rate, amp, channels), channels, rate), opt);
@@ -43,7 +46,9 @@ double rms(const std::vector<float>& v, size_t from, size_t to) {
     return std::sqrt(s / static_cast<double>(to - from));
 }
 
-double db(double ratio) { return 20.0 * std::log10(ratio); }
+double db(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
 
 float peak(const std::vector<float>& v, size_t from = 0) {
     float p = 0;
@@ -168,7 +173,8 @@ TEST(Mixer, PitchScalesLength) {
             rendered += 48;
             m.update();
         }
-        EXPECT_NEAR(ended_after / double(RATE), c.want_s, 0.002) << c.pitch << (c.streamed ? " streamed" : "");
+        EXPECT_NEAR(ended_after / double(RATE), c.want_s, 0.002)
+            << c.pitch << (c.streamed ? " streamed" : "");
         EXPECT_FALSE(m.is_playing(p));
     }
 }

@@ -29,7 +29,8 @@ void drain(vorbis_dsp_state& vd, vorbis_block& vb, ogg_stream_state& os, std::ve
 
 }  // namespace
 
-std::vector<unsigned char> encode_ogg(const std::vector<float>& frames, int channels, int rate, float quality) {
+std::vector<unsigned char> encode_ogg(const std::vector<float>& frames, int channels, int rate,
+                                      float quality) {
     std::vector<unsigned char> out;
     vorbis_info vi;
     vorbis_info_init(&vi);

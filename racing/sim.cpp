@@ -160,7 +160,10 @@ void Sim::step(bool gas, bool brake) {
             const double pen = wy - tr.height_at(wx);
             if (pen > 0) {
                 const double vax = vx - omega * ry, vay = vy + omega * rx;
-                const double fn = std::clamp(SPRING * 1.2 * pen - DAMPER * 0.6 * vay, 0.0, 12000.0);
+                // The damper resists sinking in (vay > 0 is downward, into the
+                // ground), as the wheels' does; the other sign fed energy in and
+                // a car lying on its body bounced ever higher.
+                const double fn = std::clamp(SPRING * 1.2 * pen + DAMPER * 0.6 * vay, 0.0, 12000.0);
                 const double bx = -2.5 * vax, by = -fn;  // straight up, with a horizontal drag
                 fx += bx;
                 fy += by;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,9 @@ namespace zumro::race {
 namespace {
 
 constexpr int MAX_STEPS = 60 * 300;
+constexpr int STEPS_0 = 663;
+constexpr int COINS_0 = 26;
+constexpr uint64_t HASH_0 = 11970968761833215339ull;
 
 TEST(RaceRecipes, FirstAndLastRace) {
     const RaceLevel a = Recipes::recipe(0);
@@ -135,6 +139,30 @@ TEST(RaceLevels, AutopilotFinishesEveryRace) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("autopilot drove the 100 races in %.2f s (%d coins)\n", s, coins);
     RecordProperty("seconds", std::to_string(s));
+}
+
+TEST(RaceLevels, FirstRaceDrivesTheSameEveryTime) {
+    // The seeds were picked with these exact results; a change here means
+    // the physics or the autopilot changed and the seeds must be picked anew.
+    auto track = std::make_shared<Track>();
+    track->build(LevelsData::LEVELS[0]);
+    Sim sim;
+    sim.load_track(track);
+    Bot bot(sim);
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+    int steps = 0;
+    while (sim.state == State::play && steps < MAX_STEPS) {
+        sim.step(bot.inputs());
+        mix(std::bit_cast<uint32_t>(sim.pos.x));
+        mix(std::bit_cast<uint32_t>(sim.pos.y));
+        mix(std::bit_cast<uint64_t>(sim.angle));
+        ++steps;
+    }
+    EXPECT_EQ(sim.state, State::won);
+    EXPECT_EQ(steps, STEPS_0);
+    EXPECT_EQ(sim.coins_taken, COINS_0);
+    EXPECT_EQ(hash, HASH_0);
 }
 
 TEST(RaceLevels, AutopilotDrivesTheEndlessRunThreeKilometres) {

@@ -154,6 +154,21 @@ TEST(RaceSim, StrandedOnlyWhenAtRestOnItsWheels) {
     EXPECT_NEAR(stuck.fuel, 5 - 61 * 1.2 / 60, 1e-9);
 }
 
+TEST(RaceSim, RestingOnTheBodyPointsNeverEndsByItself) {
+    // Two narrow pillars under the front and rear body points, pits under the wheels.
+    auto t = flat_track();
+    for (int i = 900 / 16; i <= 1100 / 16; ++i) t->heights[i] = 120;
+    for (int i : {912 / 16, 928 / 16, 1072 / 16, 1088 / 16}) t->heights[i] = 0;
+    Sim sim = make_sim(t);
+    sim.pos = {1000, -10};
+    sim.fuel = 0;
+    for (int i = 0; i < 600; ++i) sim.step(false, false);
+    EXPECT_EQ(sim.state, State::play);
+    EXPECT_FALSE(sim.on_ground());
+    EXPECT_LT(std::hypot(sim.vel.x, sim.vel.y), 8);
+    EXPECT_EQ(sim.idle_frames, 0);
+}
+
 TEST(RaceSim, LandAfterMoreThanTwentyStepsInTheAir) {
     for (int frames : {20, 21}) {
         Sim sim = settled(flat_track());

@@ -85,9 +85,11 @@ public:
     // high_priority puts the task before every queued task.
     Task add_task(std::function<void()> fn, bool high_priority = false);
     // fn(i) for i in 0 .. elements-1. max_threads limits how many workers take
-    // part at once (-1: all of them); a waiting thread always may.
+    // part at once (-1: all of them); a waiting thread always may. A thread
+    // claims at least `grain` elements at a time, so work too small to share
+    // wakes few workers; give cheap elements a larger grain.
     Task add_group_task(std::function<void(int)> fn, int elements, int max_threads = -1,
-                        bool high_priority = false);
+                        bool high_priority = false, int grain = 1);
     // Returns when the task is done; takes part in it meanwhile.
     void wait(const Task& task);
 
@@ -95,16 +97,20 @@ public:
 
 private:
     void _worker_loop();
+    // Picks the first queued job this worker may help with; called with _m held.
+    std::shared_ptr<jobs_detail::Job> _pick_locked();
     // Claims and runs work of job j on this thread; returns when none is left to claim.
     void _help(jobs_detail::Job& j);
-    void _finish_element(jobs_detail::Job& j);
+    void _finish(jobs_detail::Job& j, int count);
 
     std::mutex _m;
     std::condition_variable _work_cv;
     std::condition_variable _done_cv;
-    std::deque<std::shared_ptr<jobs_detail::Job>> _queue;
-    std::atomic<int> _queued{0};  // jobs in _queue; lets idle workers spin without the lock
-    bool _stop = false;
+    std::deque<std::shared_ptr<jobs_detail::Job>> _queue;  // under _m
+    std::atomic<int> _queued{0};        // jobs in _queue; lets idle workers spin without the lock
+    int _sleeping = 0;                  // workers blocked on _work_cv, under _m
+    std::atomic<int> _done_waiters{0};  // threads blocked on _done_cv
+    bool _stop = false;                 // under _m
     std::vector<std::thread> _threads;
 };
 

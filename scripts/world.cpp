@@ -13,6 +13,9 @@ namespace {
 
 constexpr int32_t UNREACHED = 100000;
 constexpr uint64_t MASK31 = 0x7FFFFFFFull;
+// Chunks one thread claims at a time in a threaded phase: a busy chunk costs
+// about a microsecond, so smaller claims cost more in meeting than they share.
+constexpr int PHASE_GRAIN = 8;
 
 inline bool is_earth(int m) { return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND; }
 
@@ -180,8 +183,10 @@ void World::step() {
         if (list.empty()) continue;
         if (threaded && _pool && list.size() > 4) {
             _running = &list;
+            // Every worker may join; a thread claims PHASE_GRAIN chunks at a
+            // time, so a small phase wakes only the few it can keep busy.
             auto task = _pool->add_group_task([this](int i) { _task_phase(i); }, static_cast<int>(list.size()),
-                                              -1, true);
+                                              -1, true, PHASE_GRAIN);
             _pool->wait(task);
             _running = nullptr;
         } else {

@@ -11,6 +11,7 @@
 
 #include "scripts/assets.h"
 #include "scripts/mixer_backend.h"
+#include "scripts/world.h"
 #include "tests/engine/ogg_fixture.h"
 #include "tests/scripts/fake_sound_backend.h"
 
@@ -494,4 +495,26 @@ TEST_F(AudioTest, OnTheMixer) {
     EXPECT_TRUE(backend.is_playing(a.amb_player("a_cave")));  // the bed loops on
     EXPECT_GT(loudest, 0.05f);
     EXPECT_LT(loudest, 0.9f);
+}
+
+TEST(AudioScan, OnTheDigWorld) {
+    using zumro::dig::World;
+    static_assert(zumro::DigMaterials::WATER == World::WATER && zumro::DigMaterials::LAVA == World::LAVA &&
+                  zumro::DigMaterials::GAS == World::GAS && zumro::DigMaterials::FIRE == World::FIRE &&
+                  zumro::DigMaterials::BEDROCK == World::BEDROCK);
+    World w;
+    w.setup(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) w.set_cell(x, y, World::AIR);
+    w.set_cell(0, 0, World::WATER);
+    w.set_cell(3, 2, World::LAVA);
+    w.set_cell(18, 18, World::GAS);
+    w.set_cell(19, 0, World::FIRE);  // just outside the square
+    w.set_cell(63, 47, World::FIRE);
+    AmbienceCounts c = Audio::scan_around(w, 0, 0);
+    EXPECT_EQ(c.water, 1);
+    EXPECT_EQ(c.lava, 1);
+    EXPECT_EQ(c.gas, 1);
+    EXPECT_EQ(c.fire, 0);
+    EXPECT_EQ(Audio::scan_around(w, 63, 47).fire, 1);
 }

@@ -82,8 +82,14 @@ Audio::Audio(SoundBackend& backend, ClockMs clock, std::optional<uint64_t> seed,
 }
 
 Audio::~Audio() {
-    // The voice player's callback points at this manager.
+    // The players die with the manager (the voice player's callback points at it).
     if (_voice != SoundBackend::NONE) _backend.set_on_finished(_voice, nullptr);
+    std::vector<SoundBackend::PlayerId> mine = _sfx_pool;
+    for (SoundBackend::PlayerId p : {_music_a, _music_b, _voice}) mine.push_back(p);
+    for (auto& [key, p] : _amb_players) mine.push_back(p);
+    for (SoundBackend::PlayerId p : mine)
+        if (p != SoundBackend::NONE) _backend.free_player(p);
+    _clear_streams();
 }
 
 void Audio::start() {

@@ -1,5 +1,6 @@
 #include "classic/scripts/originals.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
@@ -76,10 +77,15 @@ std::string Originals::find(const OriginalsFolders& folders) {
 std::optional<std::string> Originals::read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    // One byte more than the bound tells whether the file goes on past it.
-    std::string text(MAX_FILE_BYTES + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    // Read in chunks up to one byte more than the bound, which tells whether
+    // the file goes on past it.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= MAX_FILE_BYTES && in) {
+        size_t want = std::min(sizeof chunk, MAX_FILE_BYTES + 1 - text.size());
+        in.read(chunk, static_cast<std::streamsize>(want));
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
     if (text.size() > MAX_FILE_BYTES) {
         text.resize(MAX_FILE_BYTES);
         size_t last = text.rfind('\n');

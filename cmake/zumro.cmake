@@ -1,3 +1,7 @@
+if(ZUMRO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "ZUMRO_FUZZ needs clang: configure with CC=clang CXX=clang++")
+endif()
+
 # Flags every target of the game gets. Stored solutions and the cave of the
 # day depend on identical floating-point results everywhere, so no fused
 # multiply-add contraction and never fast-math.
@@ -5,6 +9,11 @@ function(zumro_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
   if(ZUMRO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(ZUMRO_FUZZ)
+    # libFuzzer needs coverage from every library a fuzz target reaches.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address)
   endif()
   if(ZUMRO_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${ZUMRO_SANITIZE} -fno-omit-frame-pointer)

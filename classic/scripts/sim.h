@@ -1,0 +1,175 @@
+// Sim: the cave simulator. One cave as a grid of cells, advanced one tick
+// (1/8 s of cave time) at a time, with no screen, sound or clock of its own.
+//
+//   Sim sim;
+//   if (!sim.setup(cave, carry).ok) { ... refused: size outside 1..256 ... }
+//   while (!sim.level_complete) { sim.tick(input); for (auto& e : sim.events) ...; }
+//
+// Deterministic: the CaveDef (seed included), the CarryOver and the inputs
+// decide every cell, field, event and random draw. All state is public: the
+// cave game, the bot, the fitter and the replayer read it directly.
+//
+// Per-cell state lives in flat arrays indexed by y * w + x, so copy_from is a
+// handful of array copies that reuse the target's storage; the bot copies a
+// simulator for every look-ahead. Neighbour look-ups wrap on both axes; only
+// the enemies' hunting search stops at the edges.
+//
+// Threading: one simulator is used by one thread at a time; instances share
+// nothing but constant tables. Nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classic/scripts/cave_def.h"
+#include "engine/random.h"
+
+namespace zumro::cave {
+
+struct CellXY {
+    int x = -1;
+    int y = -1;
+    bool operator==(const CellXY&) const = default;
+};
+
+struct SetupResult {
+    bool ok = true;
+    std::string reason;
+};
+
+enum class MagicState : uint8_t { dormant, active, extinct };
+const char* magic_state_word(MagicState s);
+
+class Sim {
+public:
+    // Grid size and switches.
+    int w = 0;
+    int h = 0;
+    bool hunt = false;
+    bool modern = false;
+    Random rng;
+
+    // Per-cell arrays, w * h long.
+    std::vector<int32_t> cell;        // T value
+    std::vector<int32_t> dirv;        // direction of the move that brought the object here, -1 at rest
+    std::vector<uint8_t> acted;       // the scan skips this cell for the rest of the tick
+    std::vector<int32_t> fallt;       // cells fallen in a row
+    std::vector<int32_t> want;        // an enemy's heading
+    std::vector<uint8_t> bomb_armed;  // a bomb reached by a blast, going off at its next step
+    std::vector<int32_t> tube_mask;   // open sides of a tube, bit (1 << d)
+    std::vector<int32_t> ex_begin;    // tick the explosion here began
+    std::vector<int32_t> ex_time;     // its length in ticks
+    std::vector<int32_t> ex_create;   // type it leaves, -1 for empty
+    std::vector<uint8_t> alert;       // the enemy here hunts the player
+    // Hunting search scratch: never cleared, a cell counts as seen only when
+    // its mark equals the current generation. Not copied by copy_from.
+    std::vector<int32_t> _hseen;
+    std::vector<int32_t> _hdist;
+    std::vector<int32_t> _hfirst;
+    std::vector<int32_t> _hqueue;
+    int32_t _hgen = 0;
+
+    // Counters and book-keeping of one attempt.
+    int ticks = 0;  // ticks completed; during a tick, its number from 0
+    int quota = 0;
+    int time_left = 0;  // seconds
+    int dmval = 10;
+    int exval = 15;
+    int collected = 0;
+    int score = 0;
+    int lives = 3;
+    int next_life_at = EXTRA_LIFE_EVERY;
+    bool unlocked = false;
+    bool level_complete = false;
+    bool player_alive = false;
+    int player_idx = -1;
+    int player_dead_tick = -1;
+    bool time_up = false;
+    int push_timer = 0;
+    bool facing_right = true;
+    std::vector<SimEvent> events;  // what happened in the last tick
+    TickInput input;               // the input of the last tick
+    int _sec = 0;                  // ticks towards the next cave-clock second
+    // Detonator presses: cell index -> tick of the press, in press order.
+    // A flat list rather than a map so a copy reuses its storage.
+    std::vector<std::pair<int32_t, int32_t>> det_start;
+    int amoeba_speed = 134;
+    int amoeba_max = 500;
+    int amoeba_trapped = 1;
+    std::vector<int32_t> amoeba_list;
+    std::vector<int32_t> amoeba_next;
+    int amoeba_chosen = -1;
+    int plasma_speed = 1000;
+    MagicState magic_state = MagicState::dormant;
+    int magic_time = 0;       // cave-clock seconds the wall has been active
+    int magic_duration = 20;  // seconds
+    CellXY last_target;
+
+    // Resets everything and decodes the tiles. A width or height outside
+    // MIN_SIDE..MAX_SIDE is refused: the grid is left empty, tick() does
+    // nothing and the reason says why.
+    SetupResult setup(const CaveDef& level, const CarryOver& carry = CarryOver{});
+    // Becomes an exact, independent copy of `other`, random stream included.
+    void copy_from(const Sim& other);
+    // One tick: the scan, the amoeba controller, the lava burn, the clock.
+    void tick(const TickInput& in);
+    // One step of the time bonus after the exit; false once the clock is 0.
+    bool bonus_step();
+
+    CarryOver carry() const { return CarryOver{score, lives, next_life_at}; }
+    CellXY player_xy() const;
+    bool usable() const { return w > 0 && h > 0; }
+    // The wrapped cell index; -1 on a grid that set-up refused.
+    int idx(int x, int y) const;
+
+    static constexpr bool is_faller(int t) {
+        return t == BOULDER || t == DIAMOND || t == FRAGILE || t == ORE || t == TNT || t == BOMB;
+    }
+    static constexpr bool is_enemy(int t) { return t >= PROTOZOA && t <= AGGRESSOR; }
+    static constexpr bool is_rounded(int t) { return is_faller(t) || t == WALL || t == MAGIC; }
+    static constexpr bool resists_blast(int t) {
+        return t == SOLID || t == EXPLOSION || t == UNKNOWN || t == TUBE;
+    }
+    static constexpr bool _pushable(int t) { return t == BOULDER || t == ORE || t == TNT || t == BOMB; }
+    static constexpr bool _can_enter(int t) {
+        return t == EMPTY || t == DIRT || t == DIAMOND || t == EXIT_OPEN || t == LOOSE || t == FRAGILE;
+    }
+    static constexpr bool _enemy_can(int enemy, int target) {
+        return target == EMPTY || (enemy == EATER && (target == DIAMOND || target == FRAGILE));
+    }
+    // The type of one tile character; anything unlisted is UNKNOWN.
+    static int symbol_type(char ch);
+
+    // Internal steps; public so the other rules of the cave can be tested
+    // one by one.
+    void _move(int from, int to, int d);
+    void _swap(int a, int b, int d);
+    void _explode(int cx, int cy, int size, int create, int time);
+    void _step_explosion(int i);
+    void _step_faller(int x, int y, int i, int t);
+    void _step_player(int x, int y, int i);
+    void _player_born(int i);
+    void _collect(int cx, int cy);
+    void _check_life();
+    void _player_gone(bool died);
+    void _emit(EventKind k, int x, int y) { events.push_back(SimEvent{k, x, y, 0, {0, 0}}); }
+    void _emit(EventKind k, int x, int y, int a) { events.push_back(SimEvent{k, x, y, 1, {a, 0}}); }
+    void _emit(EventKind k, int x, int y, int a, int b) { events.push_back(SimEvent{k, x, y, 2, {a, b}}); }
+    // The tick of the press of detonator i, or -1 when it was never pressed.
+    int _det_press(int i) const;
+
+private:
+    void _clear();
+    void _impact(int x, int y, int i, int t, int below);
+    void _magic_hit(int x, int y, int i, int t, int below);
+    void _clock_step();
+
+    // Wrapped neighbour for steps of at most one cell.
+    int _wx(int x) const { return x < 0 ? x + w : (x >= w ? x - w : x); }
+    int _wy(int y) const { return y < 0 ? y + h : (y >= h ? y - h : y); }
+    int _nb(int x, int y, int dx, int dy) const { return _wy(y + dy) * w + _wx(x + dx); }
+};
+
+}  // namespace zumro::cave

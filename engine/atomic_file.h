@@ -1,0 +1,37 @@
+// Whole-or-nothing file writes for every save file of the game.
+//
+// write_file_atomic(path, bytes) writes the bytes to a temporary file in the
+// same folder as `path`, flushes it to the disk, then renames it over `path`.
+// A crash, a power cut or a full disk at any moment leaves either the old
+// file or the new one, never a truncated mix. On failure the temporary file
+// is removed and the old file is untouched.
+//
+//   FileResult r = zumro::write_file_atomic(dir + "/progress.json", text);
+//   if (!r.ok) log(r.reason);
+//
+// The folder must exist; it is not created. The new file is readable and
+// writable by its owner only (it lives in the per-user data folder).
+// Thread-safe as long as two callers never write the same path at once.
+// Never throws. POSIX only (open, fsync, rename).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zumro {
+
+struct FileResult {
+    bool ok = false;
+    std::string reason;  // empty when ok; otherwise what failed and why
+};
+
+FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+// The same, calling `before_rename(temp_path)` once the temporary file is
+// complete and synced, just before it replaces `path`. Tests use it to stop a
+// save at its most delicate moment.
+FileResult write_file_atomic(const std::string& path, std::string_view bytes,
+                             const std::function<void(const std::string& temp_path)>& before_rename);
+
+}  // namespace zumro

@@ -1,0 +1,6 @@
+zumro_test(test_classic_cave_rules LABEL classic
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/sim_setup_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sim_tick_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sim_score_test.cpp
+  LIBS zumro_cave_rules)

@@ -40,6 +40,8 @@ public:
     TileRows rows() const;
 
 private:
+    friend struct GenProbe;  // tests lay single pieces
+
     using Column = std::array<char, H>;
     struct Obj {
         int dx;

@@ -369,7 +369,7 @@ void Sim::_touch_things() {
     }
 
     Vec2i g = goal();
-    if (g.x >= 0 || g.y >= 0) {
+    if (g.x >= 0) {
         Rect gate{T * g.x, T * (g.y - 1), T, 2 * T};
         if (gate.overlaps(box)) {
             state = PlatState::done;

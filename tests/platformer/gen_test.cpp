@@ -1,4 +1,5 @@
 #include "platformer/gen.h"
+#include "platformer/sim.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,51 @@ TEST(RunGen, LandsLeanTowardTheirOwnPieces) {
     };
     EXPECT_GT(total(40, 'F'), 2 * total(20, 'F'));
     EXPECT_GT(total(80, '='), total(20, '='));
+}
+
+namespace zumro::plat {
+
+// Lays single pieces on a fresh generator.
+struct GenProbe {
+    Gen gen;
+    explicit GenProbe(int gt = Gen::GROUND) {
+        gen._rng.seed(7);
+        gen._gt = gt;
+    }
+    TileRows wasps(int count) {
+        gen._piece_wasps(count);
+        return gen.rows();
+    }
+    TileRows cave() {
+        gen._piece_cave();
+        return gen.rows();
+    }
+};
+
+}  // namespace zumro::plat
+
+TEST(RunGen, WaspPiecesDropWaspsBeyondTheirEnd) {
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 3}};
+    for (auto [asked, laid] : cases) {
+        TileRows rows = GenProbe().wasps(asked);
+        EXPECT_EQ(count_of(rows, 'w'), laid) << asked;
+        EXPECT_EQ(rows[0].size(), static_cast<size_t>(12 + 3 * asked));
+        EXPECT_EQ(rows[Gen::GROUND - 4][6], 'w');  // three tiles over the ground
+    }
+}
+
+TEST(RunGen, CavesAreRoofedUnlessTheGroundIsAtRowFive) {
+    TileRows normal = GenProbe().cave();
+    EXPECT_EQ(normal[0][3], '#');
+    EXPECT_EQ(normal[3][3], '#');
+    EXPECT_EQ(normal[4][3], '.');
+    EXPECT_EQ(normal[8][5], 'o');
+
+    TileRows high = GenProbe(5).cave();
+    for (int y = 0; y < 5; ++y)
+        for (char c : high[y]) EXPECT_NE(c, '#') << "row " << y;
+    // Ground at row 5 roofs the columns all the same.
+    Sim s;
+    s.load_rows(high);
+    EXPECT_TRUE(s.tunnel_cover()[3]);
 }

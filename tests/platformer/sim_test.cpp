@@ -183,6 +183,18 @@ TEST(RunSim, SpringAndStompRisesIgnoreAReleasedKey) {
     double r_held = rise_of(held, JUMP, sp.pos.y, 80);
     double r_free = rise_of(sp, NONE, sp.pos.y, 80);
     EXPECT_EQ(r_held, r_free);
+
+    // Fall onto a bug with the key held, then release it during the bounce.
+    Sim st = load({"..S.", "....", "....", "....", "..e.", "####"});
+    st.bugs[0].x = 160;
+    st.jump_was_down = true;
+    ASSERT_GT(run_until(st, JUMP, [](const Sim& x) { return has(x, PlatEvent::stomp); }), 0);
+    Sim kept = st.clone();
+    const double from = st.pos.y;
+    double r_kept = rise_of(kept, JUMP, from);
+    double r_let_go = rise_of(st, NONE, from);
+    EXPECT_EQ(r_kept, r_let_go);
+    EXPECT_NEAR(r_kept, 78, 3.0);
 }
 
 TEST(RunSim, CoyoteTimeLastsSixAirSteps) {

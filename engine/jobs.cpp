@@ -1,0 +1,228 @@
+#include "engine/jobs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace zumro {
+
+namespace jobs_detail {
+
+// One added task. A single task is a group of one element.
+struct Job {
+    std::function<void(int)> fn;
+    int elements = 1;
+    int batch = 1;  // elements claimed at once
+    int max_threads = -1;
+    std::atomic<int> next{0};      // next element index to claim
+    std::atomic<int> finished{0};  // elements run to their end
+    std::atomic<int> helpers{0};   // workers inside the job now
+    std::atomic<bool> done{false};
+};
+
+}  // namespace jobs_detail
+
+using jobs_detail::Job;
+
+namespace {
+
+// Idle workers and waiters spin this long before they block: the phases of
+// one world step follow each other within microseconds, and a wake-up
+// through the kernel costs more than a whole phase of a quiet world. Spinning
+// threads pause and now and then yield, so they do not starve a busy core.
+constexpr auto SPIN_TIME = std::chrono::microseconds(30);
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+template <class Pred>
+bool spin_until(Pred pred) {
+    auto start = std::chrono::steady_clock::now();
+    for (int n = 1;; ++n) {
+        if (pred()) return true;
+        cpu_relax();
+        if ((n & 63) == 0) {
+            if (std::chrono::steady_clock::now() - start > SPIN_TIME) return pred();
+            std::this_thread::yield();
+        }
+    }
+}
+
+}  // namespace
+
+bool WorkerPool::Task::is_done() const { return !_job || _job->done.load(std::memory_order_acquire); }
+
+int WorkerPool::hardware_threads() {
+    unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
+
+WorkerPool::WorkerPool(int workers) {
+    if (workers < 0) workers = hardware_threads() - 1;
+    _threads.reserve(static_cast<size_t>(workers));
+    for (int i = 0; i < workers; ++i) {
+        try {
+            _threads.emplace_back([this] { _worker_loop(); });
+        } catch (const std::system_error&) {
+            break;  // run with the workers we have; waiters do the rest
+        }
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard<std::mutex> lk(_m);
+        _stop = true;
+    }
+    _work_cv.notify_all();
+    for (auto& t : _threads) t.join();
+    // Without workers, queued tasks nobody waited for still run once.
+    for (;;) {
+        std::shared_ptr<Job> j;
+        {
+            std::lock_guard<std::mutex> lk(_m);
+            if (_queue.empty()) break;
+            j = _queue.front();
+            _queue.pop_front();
+        }
+        _help(*j);
+    }
+}
+
+WorkerPool::Task WorkerPool::add_task(std::function<void()> fn, bool high_priority) {
+    return add_group_task([f = std::move(fn)](int) { f(); }, 1, -1, high_priority);
+}
+
+WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int elements, int max_threads,
+                                            bool high_priority, int grain) {
+    auto j = std::make_shared<Job>();
+    j->fn = std::move(fn);
+    j->elements = elements < 0 ? 0 : elements;
+    j->max_threads = max_threads;
+    if (j->elements == 0) {
+        j->done.store(true, std::memory_order_release);
+        return Task(j);
+    }
+    // About four claims per thread: few enough that threads rarely meet on
+    // the counter, enough that a late thread still finds work.
+    const int threads = get_worker_count() + 1;
+    j->batch = std::max({1, grain, j->elements / (4 * threads)});
+    int helpers = (j->elements + j->batch - 1) / j->batch - 1;  // the waiter takes one share
+    if (max_threads >= 0) helpers = std::min(helpers, max_threads);
+    int wake = 0;
+    {
+        std::lock_guard<std::mutex> lk(_m);
+        // Jobs whose every element is claimed leave the queue here or when a
+        // worker passes them, so waiters never need the lock.
+        for (auto it = _queue.begin(); it != _queue.end();) {
+            if ((*it)->next.load(std::memory_order_acquire) >= (*it)->elements)
+                it = _queue.erase(it);
+            else
+                ++it;
+        }
+        if (high_priority)
+            _queue.push_front(j);
+        else
+            _queue.push_back(j);
+        _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
+        wake = std::min(helpers, _sleeping);
+    }
+    if (wake >= _sleeping && wake > 1)
+        _work_cv.notify_all();
+    else
+        for (int i = 0; i < wake; ++i) _work_cv.notify_one();
+    return Task(j);
+}
+
+void WorkerPool::_finish(Job& j, int count) {
+    if (j.finished.fetch_add(count, std::memory_order_acq_rel) + count == j.elements) {
+        j.done.store(true, std::memory_order_seq_cst);
+        if (_done_waiters.load(std::memory_order_seq_cst) > 0) {
+            { std::lock_guard<std::mutex> lk(_m); }
+            _done_cv.notify_all();
+        }
+    }
+}
+
+void WorkerPool::_help(Job& j) {
+    for (;;) {
+        int first = j.next.fetch_add(j.batch, std::memory_order_acq_rel);
+        if (first >= j.elements) return;
+        int last = std::min(j.elements, first + j.batch);
+        for (int i = first; i < last; ++i) j.fn(i);
+        _finish(j, last - first);
+    }
+}
+
+void WorkerPool::wait(const Task& task) {
+    if (!task._job) return;
+    Job& j = *task._job;
+    _help(j);
+    auto is_done = [&] { return j.done.load(std::memory_order_seq_cst); };
+    if (spin_until(is_done)) return;
+    std::unique_lock<std::mutex> lk(_m);
+    _done_waiters.fetch_add(1, std::memory_order_seq_cst);
+    _done_cv.wait(lk, is_done);
+    _done_waiters.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+std::shared_ptr<Job> WorkerPool::_pick_locked() {
+    std::shared_ptr<Job> job;
+    for (auto it = _queue.begin(); it != _queue.end();) {
+        Job& j = **it;
+        if (j.next.load(std::memory_order_acquire) >= j.elements) {
+            it = _queue.erase(it);
+            continue;
+        }
+        if (j.max_threads >= 0 && j.helpers.load(std::memory_order_relaxed) >= j.max_threads) {
+            ++it;
+            continue;
+        }
+        job = *it;
+        break;
+    }
+    _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
+    if (job) job->helpers.fetch_add(1, std::memory_order_relaxed);
+    return job;
+}
+
+void WorkerPool::_worker_loop() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        // Spin first; take the lock only when there is something to take, and
+        // only by try_lock, so that many idle workers never queue on it.
+        spin_until([&] {
+            if (_queued.load(std::memory_order_acquire) == 0) return false;
+            std::unique_lock<std::mutex> lk(_m, std::try_to_lock);
+            if (!lk.owns_lock()) return false;
+            job = _pick_locked();
+            return job != nullptr;
+        });
+        if (!job) {
+            std::unique_lock<std::mutex> lk(_m);
+            for (;;) {
+                job = _pick_locked();
+                if (job) break;
+                if (_stop && _queue.empty()) return;
+                ++_sleeping;
+                _work_cv.wait(lk);
+                --_sleeping;
+            }
+        }
+        _help(*job);
+        job->helpers.fetch_sub(1, std::memory_order_relaxed);
+        if (job->max_threads >= 0) {
+            // A limited job has room again; the lock orders this after a
+            // worker's look at the count, so the wake-up is not lost.
+            { std::lock_guard<std::mutex> lk(_m); }
+            _work_cv.notify_all();
+        }
+    }
+}
+
+}  // namespace zumro

@@ -115,6 +115,7 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
     int helpers = (j->elements + j->batch - 1) / j->batch - 1;  // the waiter takes one share
     if (max_threads >= 0) helpers = std::min(helpers, max_threads);
     int wake = 0;
+    bool wake_all = false;
     {
         std::lock_guard<std::mutex> lk(_m);
         // Jobs whose every element is claimed leave the queue here or when a
@@ -131,8 +132,9 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
             _queue.push_back(j);
         _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
         wake = std::min(helpers, _sleeping);
+        wake_all = wake > 1 && wake == _sleeping;
     }
-    if (wake >= _sleeping && wake > 1)
+    if (wake_all)
         _work_cv.notify_all();
     else
         for (int i = 0; i < wake; ++i) _work_cv.notify_one();

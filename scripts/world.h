@@ -94,7 +94,8 @@ public:
     void setup(int w, int h);
     int get_cell(int x, int y) const;
     bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
-    // True for columns 0 and W-1 and the bottom three rows once generated.
+    // Columns 0 and W-1 and the bottom three rows: bedrock in a generated
+    // world, and never written once it is generated.
     bool is_frame(int x, int y) const;
     void set_cell(int x, int y, int m);
     void wake(int x, int y);

@@ -1,5 +1,6 @@
 #include "scripts/world.h"
 
+#include "engine/noise.h"
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
@@ -637,6 +638,8 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
             for (int y = 0; y < 70; ++y) ASSERT_EQ(w->get_cell(x, y), AIR);
             EXPECT_EQ(w->get_cell(x, 70), DIRT);
         }
+        // Gold less than 15 rows down can only be vein gold (or the camp's bonus).
+        const zumro::Noise vein(LEVELS[li].seed + 53, 0.09, 3);
         int gold = 0, diamonds = 0;
         for (int x = 1; x < w->W - 1; ++x) {
             int surface = 0;
@@ -649,6 +652,9 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
                     ++gold;
                     if (!under_camp) {
                         ASSERT_GT(y - surface, 6) << x << "," << y;
+                        if (y - surface <= 14) {
+                            ASSERT_GT(vein.get(x, y), 0.6) << x << "," << y;
+                        }
                     }
                 }
                 if (m == DIAMOND) {
@@ -663,12 +669,21 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
         EXPECT_TRUE(std::all_of(w->awake.begin(), w->awake.end(), [](uint8_t a) { return a == 1; }));
         EXPECT_EQ(w->dirty_count, 0);
         EXPECT_TRUE(std::all_of(w->dirty_chunks.begin(), w->dirty_chunks.end(), [](uint8_t a) { return a == 0; }));
-        if (LEVELS[li].opts.gas > 0) {
-            EXPECT_GT(w->count(GAS), 40);
+        const WorldOptions& o = LEVELS[li].opts;
+        EXPECT_EQ(w->count(GAS) > 40, o.gas > 0) << "level " << li;
+        EXPECT_EQ(w->count(LAVA) > 30, o.lava > 0) << "level " << li;
+        if (o.gas == 0) {
+            EXPECT_EQ(w->count(GAS), 0);
         }
-        if (LEVELS[li].opts.lava > 0) {
-            EXPECT_GT(w->count(LAVA), 30);
+        if (o.lava == 0) {
+            EXPECT_EQ(w->count(LAVA), 0);
         }
+        // A lava basin starts at least lava_depth rows below row 70 and rises
+        // at most 17 rows above the floor it dropped to.
+        for (size_t i = 0; i < w->cells.size(); ++i)
+            if (w->cells[i] == LAVA) {
+                ASSERT_GE(static_cast<int>(i) / w->W, 70 + o.lava_depth - 17);
+            }
         EXPECT_GT(w->count(WATER), 30);
     }
 }

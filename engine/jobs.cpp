@@ -55,7 +55,9 @@ bool spin_until(Pred pred) {
 
 }  // namespace
 
-bool WorkerPool::Task::is_done() const { return !_job || _job->done.load(std::memory_order_acquire); }
+bool WorkerPool::Task::is_done() const {
+    return !_job || _job->done.load(std::memory_order_acquire);
+}
 
 int WorkerPool::hardware_threads() {
     unsigned n = std::thread::hardware_concurrency();

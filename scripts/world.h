@@ -64,8 +64,8 @@ class World {
 public:
     // Materials: the numbers are shared with the terrain drawing and the
     // sound scan.
-    static constexpr int AIR = 0, DIRT = 1, SAND = 2, ROCK = 3, WATER = 4, LAVA = 5, GOLD = 6,
-                         BEDROCK = 7, DIAMOND = 8, FALLING = 9, STEAM = 10, GAS = 11, FIRE = 12;
+    static constexpr int AIR = 0, DIRT = 1, SAND = 2, ROCK = 3, WATER = 4, LAVA = 5, GOLD = 6, BEDROCK = 7,
+                         DIAMOND = 8, FALLING = 9, STEAM = 10, GAS = 11, FIRE = 12;
     static constexpr int MATERIALS = 13;
 
     static constexpr int CHUNK = 16;          // cells

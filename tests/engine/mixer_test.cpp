@@ -309,3 +309,27 @@ TEST(Mixer, RunsOnTheSdlDevice) {
     }
     EXPECT_TRUE(ended);
 }
+
+TEST(Mixer, WithoutADeviceEndsStillArrive) {
+    // No sound card at all: update() renders the frame's time into silence.
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string keep = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    {
+        Mixer m(Mixer::Options{.rate = RATE, .open_device = true, .stream_thread = false});
+        EXPECT_FALSE(m.device_open());
+        PlayerId p = m.make_player();
+        bool ended = false;
+        m.set_on_finished(p, [&] { ended = true; });
+        m.set_sound(p, ogg_sine(440.0, 0.1, 0.5f, {.streamed = true}));
+        m.play(p);
+        for (int i = 0; i < 5 && !ended; ++i) m.update(1.0 / 60.0);
+        EXPECT_FALSE(ended);  // 83 ms of a 100 ms take
+        for (int i = 0; i < 5 && !ended; ++i) m.update(1.0 / 60.0);
+        EXPECT_TRUE(ended);
+    }
+    if (old)
+        setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}

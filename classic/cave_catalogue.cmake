@@ -15,9 +15,6 @@ add_library(zumro_cave_catalogue STATIC
   ${_cat}/story.cpp
   ${_cat}/tutorials.cpp)
 zumro_target(zumro_cave_catalogue)
-target_link_libraries(zumro_cave_catalogue PUBLIC zumro_engine_core)
-# The records it writes are the cave rules' CaveDef; the rules library is
-# defined by a fragment that may come later in this folder.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/cave_rules.cmake)
-  target_link_libraries(zumro_cave_catalogue PUBLIC zumro_cave_rules)
-endif()
+# The records it writes are the cave rules' CaveDef (zumro_cave_rules is
+# defined by a fragment of its own in this folder).
+target_link_libraries(zumro_cave_catalogue PUBLIC zumro_cave_rules zumro_engine_core)

@@ -32,7 +32,8 @@ std::string originals_file(int caves) {
     auto path = std::filesystem::temp_directory_path() / "zumro_bench_originals.txt";
     std::ofstream out(path, std::ios::binary);
     out << "Caves\n";
-    for (int k = 0; k < caves; ++k) out << "quota=12;width=40;height=22;time=150;tiles=" << std::string(880, '2') << "\n";
+    for (int k = 0; k < caves; ++k)
+        out << "quota=12;width=40;height=22;time=150;tiles=" << std::string(880, '2') << "\n";
     return path.string();
 }
 

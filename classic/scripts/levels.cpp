@@ -51,7 +51,9 @@ struct Cell {
 };
 
 // draw(a..b): uniform, both ends included.
-int draw(Random& r, int a, int b) { return static_cast<int>(r.range(a, b)); }
+int draw(Random& r, int a, int b) {
+    return static_cast<int>(r.range(a, b));
+}
 
 // Up to n cells of c on dirt outside the start corner, in at most 40 n tries.
 void scatter(Grid& g, Random& r, char c, int n) {

@@ -44,8 +44,8 @@ struct GenExtra {
     int tubes = 0;
 
     bool any() const {
-        return protozoa || cavegull || cilla || eater || aggressor || detonator || growwall || fragile || ore ||
-               bomb || tnt || amoeba || magic || tubes;
+        return protozoa || cavegull || cilla || eater || aggressor || detonator || growwall || fragile ||
+               ore || bomb || tnt || amoeba || magic || tubes;
     }
 };
 

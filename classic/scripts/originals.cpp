@@ -30,8 +30,8 @@ enum Key {
 };
 
 constexpr std::array<std::string_view, KEY_COUNT> KEY_NAMES = {
-    "width", "height", "tiles", "quota", "time", "dmval", "exval",
-    "amoebaSpeed", "amoebaGrowthMax", "plasmaSpeed", "magicWallTime",
+    "width", "height",      "tiles",           "quota",       "time",          "dmval",
+    "exval", "amoebaSpeed", "amoebaGrowthMax", "plasmaSpeed", "magicWallTime",
 };
 
 // Resolved against the working folder when relative, then normalised; ""
@@ -58,9 +58,9 @@ OriginalsFolders OriginalsFolders::of_process() {
 
 std::vector<std::string> Originals::candidates(const OriginalsFolders& folders) {
     std::vector<std::string> out;
-    for (const std::string& p : {resolve(folders.exe_dir, "."), resolve(folders.user_dir, "."),
-                                 resolve(folders.exe_dir, "../../dev-reference"),
-                                 resolve(folders.res_dir, "../dev-reference")}) {
+    for (const std::string& p :
+         {resolve(folders.exe_dir, "."), resolve(folders.user_dir, "."),
+          resolve(folders.exe_dir, "../../dev-reference"), resolve(folders.res_dir, "../dev-reference")}) {
         if (!p.empty()) out.push_back(p);
     }
     return out;
@@ -121,7 +121,9 @@ std::vector<CaveDef> Originals::parse_all(std::string_view text) {
     return caves;
 }
 
-bool Originals::is_cave_line(std::string_view line) { return line.starts_with("quota="); }
+bool Originals::is_cave_line(std::string_view line) {
+    return line.starts_with("quota=");
+}
 
 std::optional<CaveDef> Originals::parse_line(std::string_view line) {
     std::array<std::optional<std::string_view>, KEY_COUNT> values;

@@ -91,7 +91,8 @@ std::string Story::stars_text(int n) {
 }
 
 std::string Story::card_path(std::string_view card) {
-    std::string_view folder = card.starts_with("ui_") ? std::string_view("ui") : card.substr(0, card.find('_'));
+    std::string_view folder =
+        card.starts_with("ui_") ? std::string_view("ui") : card.substr(0, card.find('_'));
     std::string out = "classic/art/";
     out += folder;
     out += '/';

@@ -8,6 +8,9 @@ namespace {
 // empty, "l" start, "m" exit, "4" diamond, "3" boulder, "V" lava, "b" an
 // enemy, "i" detonator, "7" TNT. Positions in the comments are (column, row).
 
+// One grid row per line.
+// clang-format off
+
 // Dig and collect: five diamonds in dirt, quota 4.
 constexpr std::string_view ROWS_1[] = {
     "aaaaaaaaaaaaaaaa",
@@ -81,20 +84,21 @@ constexpr std::string_view ROWS_6[] = {
     "aaaaaaaaaaaaaaaa",
 };
 
+// clang-format on
+
 }  // namespace
 
 const std::array<LessonRow, 6> Tutorials::LESSONS = {{
     {"t1", "درس 1: الحفر والألماس", 16, 9, 4, 60,
      "امشِ بالأسهم لتحفر التراب وتلمّ الألماس. الباب بينفتح لما تلمّ كفاية.", ROWS_1, std::nullopt},
     {"t2", "درس 2: الصخرة بتسقط", 16, 9, 3, 60,
-     "الصخرة بتوقع إذا شلت اللي تحتها. خود الألماسة من الجنب، وأوعى توقف تحت صخرة.", ROWS_2,
-     std::nullopt},
+     "الصخرة بتوقع إذا شلت اللي تحتها. خود الألماسة من الجنب، وأوعى توقف تحت صخرة.", ROWS_2, std::nullopt},
     {"t3", "درس 3: دفع الصخرة", 16, 7, 3, 90,
      "ادفع الصخرة: امشِ عليها وانطر شوي. لما توقع بالجورة بينفتح الطريق.", ROWS_3, std::nullopt},
     {"t4", "درس 4: الحمم والالتقاط", 16, 7, 3, 90,
      "الحمم بتحرق اللي بيوقف جنبها. التقط الألماسة من مطرحك بـ Space + اتجاه.", ROWS_4, true},
-    {"t5", "درس 5: العدو", 15, 8, 4, 90,
-     "العدو بيلفّ بمطرحه، وإذا صرت جنبه بيفجّرك. مرّق من بعيد.", ROWS_5, std::nullopt},
+    {"t5", "درس 5: العدو", 15, 8, 4, 90, "العدو بيلفّ بمطرحه، وإذا صرت جنبه بيفجّرك. مرّق من بعيد.", ROWS_5,
+     std::nullopt},
     {"t6", "درس 6: الديناميت والمفجّر", 16, 8, 3, 90,
      "المفجّر بيفجّر كل صناديق الديناميت بعد ثانية ونص. دوس عليه وابعد عنها.", ROWS_6, std::nullopt},
 }};

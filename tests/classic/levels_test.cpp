@@ -1,7 +1,8 @@
 // The older generator and its five fallback caves.
+#include "classic/scripts/levels.h"
+
 #include <gtest/gtest.h>
 
-#include "classic/scripts/levels.h"
 #include "tests/classic/catalogue_fixture.h"
 
 namespace zumro::cave {
@@ -28,8 +29,8 @@ TEST(FallbackCaves, TheTableOfTheFiveWorlds) {
         const char* skin;
     };
     const Row rows[] = {
-        {40, 22, 14, 180, "منجم الذهب", ""},    {50, 30, 30, 260, "مغارة الجليد", ""},
-        {50, 30, 35, 280, "البركان", ""},        {50, 30, 45, 300, "كهوف الكريستال", "crystal"},
+        {40, 22, 14, 180, "منجم الذهب", ""},  {50, 30, 30, 260, "مغارة الجليد", ""},
+        {50, 30, 35, 280, "البركان", ""},     {50, 30, 45, 300, "كهوف الكريستال", "crystal"},
         {50, 30, 40, 300, "البترا", "petra"},
     };
     for (size_t k = 0; k < 5; ++k) {

@@ -1,13 +1,13 @@
 // The originals file is a player's file: read without trusting it.
+#include "classic/scripts/originals.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "classic/scripts/levels.h"
-#include "classic/scripts/originals.h"
 
 namespace zumro::cave {
 namespace {
@@ -19,8 +19,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / (std::string("zumro_orig_") + info->name() + "_" +
-                                             std::to_string(::getpid()));
+        path_ = fs::temp_directory_path() /
+                (std::string("zumro_orig_") + info->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -90,7 +90,7 @@ TEST(OriginalsFile, OnlyLinesStartingWithQuotaAreCaves) {
         bool cave;
     };
     const Case cases[] = {
-        {"quota=1", true},  {" quota=1", false}, {"Quota=1", false}, {"QUOTA=1", false},
+        {"quota=1", true},  {" quota=1", false}, {"Quota=1", false},  {"QUOTA=1", false},
         {"quota 1", false}, {"", false},         {"#quota=1", false}, {"\xEF\xBB\xBFquota=1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Originals::is_cave_line(c.line), c.cave) << c.line;
@@ -161,13 +161,13 @@ TEST(OriginalsFile, NumbersThatAreNotPlainDecimalsGiveTheDefault) {
 
 TEST(OriginalsFile, LinesOutsideTheSizeBoundsAreSkippedAndKeepTheirPlace) {
     std::vector<CaveDef> caves = Originals::parse_all(
-        "quota=1;width=0\n"                    // 1: width 0
-        "quota=2;width=8;height=8\n"           // 2
-        "quota=3;height=-4\n"                  // 3: negative height
-        "quota=4;width=257;height=10\n"        // 4: too wide
-        "quota=5;width=99999999999999999999\n" // 5: huge
-        "quota=6;width=256;height=256\n"       // 6: the largest that loads
-        "quota=7;width=1;height=1\n");         // 7: the smallest
+        "quota=1;width=0\n"                     // 1: width 0
+        "quota=2;width=8;height=8\n"            // 2
+        "quota=3;height=-4\n"                   // 3: negative height
+        "quota=4;width=257;height=10\n"         // 4: too wide
+        "quota=5;width=99999999999999999999\n"  // 5: huge
+        "quota=6;width=256;height=256\n"        // 6: the largest that loads
+        "quota=7;width=1;height=1\n");          // 7: the smallest
     ASSERT_EQ(caves.size(), 3u);
     EXPECT_EQ(caves[0].quota, 2);
     EXPECT_EQ(caves[0].id, "orig2");
@@ -194,8 +194,8 @@ TEST(OriginalsFile, SkinsGoByTheCaveNumber) {
     for (int n = 1; n <= 200; ++n) text += "quota=" + std::to_string(n) + "\n";
     std::vector<CaveDef> caves = Originals::parse_all(text);
     ASSERT_EQ(caves.size(), 200u);
-    const std::pair<int, const char*> skins[] = {{1, "mine"},     {60, "mine"},   {61, "crystal"},
-                                                 {80, "crystal"}, {81, "petra"},  {200, "petra"}};
+    const std::pair<int, const char*> skins[] = {{1, "mine"},     {60, "mine"},  {61, "crystal"},
+                                                 {80, "crystal"}, {81, "petra"}, {200, "petra"}};
     for (auto [n, skin] : skins) {
         EXPECT_EQ(caves[static_cast<size_t>(n - 1)].skin, skin) << n;
         EXPECT_EQ(caves[static_cast<size_t>(n - 1)].id, "orig" + std::to_string(n));
@@ -280,7 +280,8 @@ TEST(OriginalsFind, EmptyBasesAreSkippedAndPathsAreNormalisedAndAbsolute) {
 
     OriginalsFolders only_res;
     only_res.res_dir = "/opt/zumro/./share/../res/";
-    EXPECT_EQ(Originals::candidates(only_res), (std::vector<std::string>{"/opt/zumro/dev-reference/originals.txt"}));
+    EXPECT_EQ(Originals::candidates(only_res),
+              (std::vector<std::string>{"/opt/zumro/dev-reference/originals.txt"}));
 
     OriginalsFolders relative;
     relative.user_dir = "some/data";

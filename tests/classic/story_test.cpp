@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "classic/scripts/story.h"
+
+#include <gtest/gtest.h>
 
 namespace zumro::cave {
 namespace {

@@ -1,8 +1,9 @@
+#include "classic/scripts/tutorials.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "classic/scripts/tutorials.h"
 #include "tests/classic/catalogue_fixture.h"
 
 namespace zumro::cave {

@@ -1,5 +1,7 @@
 // The cave list is a contract: the shell's story and the cave game build it
 // separately and pass indexes between them, while stars are kept by id.
+#include "classic/scripts/worlds.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "classic/scripts/levels.h"
 #include "classic/scripts/own_caves.h"
-#include "classic/scripts/worlds.h"
 #include "tests/classic/catalogue_fixture.h"
 
 namespace zumro::cave {
@@ -53,9 +54,9 @@ private:
 
 TEST(WorldTable, RowsKeysNamesAndOpen) {
     const std::vector<std::tuple<const char*, const char*, bool>> rows = {
-        {"mine", "منجم الذهب", false},       {"ice", "مغارة الجليد", false},
-        {"volcano", "البركان", false},       {"crystal", "كهوف الكريستال", false},
-        {"petra", "البترا", false},          {"orig", "مغارات اللعبة الأصلية", true},
+        {"mine", "منجم الذهب", false}, {"ice", "مغارة الجليد", false},
+        {"volcano", "البركان", false}, {"crystal", "كهوف الكريستال", false},
+        {"petra", "البترا", false},    {"orig", "مغارات اللعبة الأصلية", true},
     };
     ASSERT_EQ(Worlds::WORLDS.size(), rows.size());
     for (size_t w = 0; w < rows.size(); ++w) {
@@ -105,12 +106,18 @@ TEST(CaveList, FullOwnTablesGiveTheHundredAndSixIndexLayout) {
     CaveList caves = Worlds::all_caves_from(full_tables(), "");
     ASSERT_EQ(caves.size(), 106u);
     expect_layout(caves, {
-                             {0, "t1", 0, 0, true},     {5, "t6", 0, 5, true},
-                             {6, "mine1", 0, 6, false}, {25, "mine20", 0, 25, false},
-                             {26, "ice1", 1, 0, false}, {45, "ice20", 1, 19, false},
-                             {46, "volcano1", 2, 0, false}, {65, "volcano20", 2, 19, false},
-                             {66, "crystal1", 3, 0, false}, {85, "crystal20", 3, 19, false},
-                             {86, "petra1", 4, 0, false}, {105, "petra20", 4, 19, false},
+                             {0, "t1", 0, 0, true},
+                             {5, "t6", 0, 5, true},
+                             {6, "mine1", 0, 6, false},
+                             {25, "mine20", 0, 25, false},
+                             {26, "ice1", 1, 0, false},
+                             {45, "ice20", 1, 19, false},
+                             {46, "volcano1", 2, 0, false},
+                             {65, "volcano20", 2, 19, false},
+                             {66, "crystal1", 3, 0, false},
+                             {85, "crystal20", 3, 19, false},
+                             {86, "petra1", 4, 0, false},
+                             {105, "petra20", 4, 19, false},
                          });
     // Each world's entries are contiguous, in order.
     for (size_t i = 1; i < caves.size(); ++i) EXPECT_LE(caves[i - 1].world, caves[i].world);
@@ -217,13 +224,12 @@ TEST(CaveList, NeighboursStayWithinTheirWorldAndKind) {
         int next;
     };
     const Case cases[] = {
-        {0, -1, 1},    // first lesson
-        {5, 4, -1},    // the last lesson does not lead into the caves
-        {6, -1, 7},    // mine1: no predecessor although lessons precede it
-        {25, 24, -1},  // mine20 does not lead into the next world
-        {26, -1, 27},  // ice1
-        {105, 104, -1},
-        {-1, -1, -1},  // out of range: nothing
+        {0, -1, 1},                    // first lesson
+        {5, 4, -1},                    // the last lesson does not lead into the caves
+        {6, -1, 7},                    // mine1: no predecessor although lessons precede it
+        {25, 24, -1},                  // mine20 does not lead into the next world
+        {26, -1, 27},                  // ice1
+        {105, 104, -1}, {-1, -1, -1},  // out of range: nothing
         {106, -1, -1},
     };
     for (const Case& c : cases) {

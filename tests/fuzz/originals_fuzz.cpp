@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             broken("a size outside the bounds");
         }
         if (int64_t{c.width} * c.height > Originals::MAX_CELLS) broken("too many cells");
-        if (c.world != Originals::WORLD || c.tutorial || c.modern || c.hunt) broken("not a classic cave of world 5");
+        if (c.world != Originals::WORLD || c.tutorial || c.modern || c.hunt)
+            broken("not a classic cave of world 5");
         if (c.seed <= last) broken("caves out of file order");
         if (c.id != "orig" + std::to_string(c.seed)) broken("id and number disagree");
         if (c.tiles.find(';') != std::string::npos) broken("tiles ran past their part");

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,25 @@ struct TexBinding {
     bool operator==(const TexBinding&) const = default;
 };
 
+// Per-frame buffers grow without zero-filling what is written next anyway.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        if constexpr (sizeof...(A) == 0) ::new (static_cast<void*>(p)) U;
+        else ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using FrameVector = std::vector<T, DefaultInitAllocator<T>>;
+
 // 36 bytes; colours are floats so that tints above 1 survive to the shader.
 struct Vertex {
     float x, y;
@@ -91,8 +111,8 @@ struct CanvasLayer {
     bool follow_view = false;  // uses the layer's view transform (a camera)
     bool lit = false;          // colour multiplier and point lights apply
     Xform2D view;              // canvas units of this layer -> design canvas
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    FrameVector<Vertex> vertices;
+    FrameVector<uint32_t> indices;
     std::vector<DrawCmd> commands;
     std::vector<Rect2> clips;  // in the layer's own units
 };
@@ -148,10 +168,19 @@ public:
 
     // The drawing transform applied to every point from now on, relative to
     // the base transform (the drawing node's place; identity outside nodes).
-    void set_transform(const Xform2D& xf) { _xf = _base * xf; }
-    void reset_transform() { _xf = _base; }
+    void set_transform(const Xform2D& xf) {
+        _xf = _base * xf;
+        _update_scale();
+    }
+    void reset_transform() {
+        _xf = _base;
+        _update_scale();
+    }
     const Xform2D& get_transform() const { return _xf; }
-    void set_base_transform(const Xform2D& xf) { _xf = _base = xf; }
+    void set_base_transform(const Xform2D& xf) {
+        _xf = _base = xf;
+        _update_scale();
+    }
 
     // Clipping to a rectangle in the current layer's units (before the
     // drawing transform, which clip rectangles ignore); nested clips intersect.
@@ -208,7 +237,7 @@ public:
     const GlyphAtlas& atlas() const { return _atlas; }
     // Device pixels per unit of the current layer and transform (for sharp
     // glyphs and one-pixel antialiasing fringes).
-    float device_scale() const;
+    float device_scale() const { return _ds; }
 
     // Statistics of the frame recorded so far.
     size_t command_count() const;
@@ -220,10 +249,10 @@ public:
     // in the current transform's space) and ni `push_index` calls follow.
     uint32_t begin_primitive(const TexBinding& tex, size_t nv, size_t ni, float* slot);
     void push_vertex(Vec2 p, Vec2 uv, const Color& c, float slot) {
-        Vec2 q = _xf.apply(p);
-        _cur->vertices.push_back({q.x, q.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot});
+        if (!_xf_identity) p = _xf.apply(p);
+        *_vw++ = {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot};
     }
-    void push_index(uint32_t i) { _cur->indices.push_back(i); }
+    void push_index(uint32_t i) { *_iw++ = i; }
 
 private:
     CanvasLayer& _layer(int id);
@@ -232,13 +261,20 @@ private:
     const std::vector<Vec2>& _unit_circle(int n);
     void _stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa, LineCap cap);
     int _circle_segments(float radius) const;
-    float _fringe() const;
+    static int _segments_for(float radius_px);
+    mutable std::array<uint8_t, 2048> _segment_table{};
+    float _fringe() const { return 1.0f / _ds; }
+    void _update_scale();
 
     std::map<int, CanvasLayer> _layers;
     CanvasLayer* _cur = nullptr;
     int _layer_id = 0;
     Xform2D _xf;
     Xform2D _base;
+    bool _xf_identity = true;
+    float _ds = 1;  // device pixels per unit under the current layer view and transform
+    Vertex* _vw = nullptr;
+    uint32_t* _iw = nullptr;
     std::vector<Rect2> _clip_stack;
     int _clip_index = -1;
     const ShaderMaterial* _material = nullptr;

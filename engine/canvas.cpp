@@ -117,7 +117,7 @@ void Canvas::begin_frame(Vec2 viewport, float pixel_scale) {
     set_layer(WORLD_LAYER);
 }
 
-CanvasLayer& Canvas::_layer(int id) {
+CanvasLayer& Canvas::_live_layer(int id) {
     auto it = _layers.find(id);
     if (it != _layers.end()) return it->second;
     CanvasLayer L;
@@ -125,6 +125,129 @@ CanvasLayer& Canvas::_layer(int id) {
     L.follow_view = id == WORLD_LAYER;
     L.lit = id == WORLD_LAYER;
     return _layers.emplace(id, std::move(L)).first->second;
+}
+
+CanvasLayer& Canvas::_layer(int id) {
+    if (!_recording) return _live_layer(id);
+    auto it = _recording->layers.find(id);
+    if (it != _recording->layers.end()) return it->second;
+    const CanvasLayer& live = _live_layer(id);
+    CanvasLayer L;
+    L.id = id;
+    L.follow_view = live.follow_view;
+    L.lit = live.lit;
+    L.view = live.view;  // for the scale of fringes and circles only
+    return _recording->layers.emplace(id, std::move(L)).first->second;
+}
+
+void Canvas::begin_recording(DrawRecording& rec, float scale_hint) {
+    if (_recording) return;
+    _saved = {_base, _xf, _layer_id, _clip_stack, _clip_index, _material};
+    rec.layers.clear();
+    _recording = &rec;
+    _rec_scale = scale_hint > 0 ? scale_hint : 1;
+    _clip_stack.clear();
+    _clip_index = -1;
+    _material = nullptr;
+    _base = _xf = Xform2D();
+    set_layer(_saved.layer);
+}
+
+void Canvas::end_recording() {
+    if (!_recording) return;
+    _recording = nullptr;
+    _rec_scale = 1;
+    _base = _saved.base;
+    _xf = _saved.xf;
+    _clip_stack = _saved.clips;
+    _material = _saved.material;
+    set_layer(_saved.layer);
+    _clip_index = _saved.clip_index;
+}
+
+void Canvas::replay(const DrawRecording& rec, const Xform2D& xf) {
+    if (_recording) return;
+    int keep_layer = _layer_id;
+    Xform2D keep_xf = _xf;
+    int keep_clip = _clip_index;
+    for (const auto& [id, R] : rec.layers) {
+        set_layer(id);
+        CanvasLayer& L = *_cur;
+        for (const DrawCmd& rc : R.commands) {
+            if (rc.index_count == 0) continue;
+            int clip = keep_clip;
+            if (rc.clip >= 0) {
+                L.clips.push_back(R.clips[static_cast<size_t>(rc.clip)]);
+                clip = static_cast<int>(L.clips.size()) - 1;
+            }
+            // Merge into the open command when clip, material and every texture fit.
+            DrawCmd* cmd = L.commands.empty() ? nullptr : &L.commands.back();
+            int map[DrawCmd::MAX_SLOTS] = {0};
+            bool fits = cmd && cmd->clip == clip && cmd->material == rc.material;
+            if (fits) {
+                int count = cmd->slot_count;
+                std::array<TexBinding, DrawCmd::MAX_SLOTS> slots = cmd->slots;
+                for (int s = 1; s < rc.slot_count && fits; ++s) {
+                    int found = -1;
+                    for (int k = 1; k < count; ++k)
+                        if (slots[static_cast<size_t>(k)] == rc.slots[static_cast<size_t>(s)]) found = k;
+                    if (found < 0) {
+                        if (count == DrawCmd::MAX_SLOTS) fits = false;
+                        else {
+                            found = count++;
+                            slots[static_cast<size_t>(found)] = rc.slots[static_cast<size_t>(s)];
+                        }
+                    }
+                    map[s] = found;
+                }
+                if (fits) {
+                    cmd->slots = slots;
+                    cmd->slot_count = count;
+                }
+            }
+            if (!fits) {
+                DrawCmd nc = rc;
+                nc.first_index = static_cast<uint32_t>(L.indices.size());
+                nc.index_count = 0;
+                nc.clip = clip;
+                L.commands.push_back(nc);
+                cmd = &L.commands.back();
+                for (int s = 0; s < DrawCmd::MAX_SLOTS; ++s) map[s] = s;
+            }
+            // The command's vertices: those its indices use (recorded commands
+            // own contiguous vertex ranges).
+            uint32_t vmin = UINT32_MAX, vmax = 0;
+            for (uint32_t i = 0; i < rc.index_count; ++i) {
+                uint32_t v = R.indices[rc.first_index + i];
+                vmin = std::min(vmin, v);
+                vmax = std::max(vmax, v);
+            }
+            size_t nv = vmax - vmin + 1;
+            size_t v0 = L.vertices.size(), i0 = L.indices.size();
+            if (L.vertices.capacity() < v0 + nv) L.vertices.reserve((v0 + nv) * 2);
+            if (L.indices.capacity() < i0 + rc.index_count) L.indices.reserve((i0 + rc.index_count) * 2);
+            L.vertices.resize(v0 + nv);
+            L.indices.resize(i0 + rc.index_count);
+            bool ident = xf == Xform2D();
+            for (size_t k = 0; k < nv; ++k) {
+                Vertex v = R.vertices[vmin + k];
+                if (!ident) {
+                    Vec2 p = xf.apply({v.x, v.y});
+                    v.x = p.x;
+                    v.y = p.y;
+                }
+                v.slot = static_cast<float>(map[static_cast<int>(v.slot + 0.5f)]);
+                L.vertices[v0 + k] = v;
+            }
+            for (uint32_t i = 0; i < rc.index_count; ++i)
+                L.indices[i0 + i] = R.indices[rc.first_index + i] - vmin + static_cast<uint32_t>(v0);
+            cmd->index_count += rc.index_count;
+        }
+    }
+    set_layer(keep_layer);
+    _xf = keep_xf;
+    _clip_index = keep_clip;
+    _update_scale();
 }
 
 void Canvas::set_layer(int layer) {
@@ -181,7 +304,7 @@ bool Canvas::add_light(const Light2D& light) {
 
 void Canvas::_update_scale() {
     _xf_identity = _xf == Xform2D();
-    float s = _pixel_scale * _xf.scale_factor();
+    float s = _pixel_scale * _xf.scale_factor() * _rec_scale;
     if (_cur && _cur->follow_view) s *= _cur->view.scale_factor();
     _ds = s > 1e-6f ? s : 1e-6f;
 }

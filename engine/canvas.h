@@ -128,6 +128,16 @@ struct Light2D {
     float scale = 1;
 };
 
+// A drawing kept between frames (a node that draws once), in its own units.
+struct DrawRecording {
+    std::map<int, CanvasLayer> layers;
+    bool empty() const {
+        for (auto& [id, L] : layers)
+            if (!L.commands.empty()) return false;
+        return true;
+    }
+};
+
 enum class LineCap : uint8_t { BUTT, ROUND };
 
 // Corner radii of a rounded rectangle, clockwise from the top left.
@@ -229,6 +239,16 @@ public:
     // Text at a baseline; see Font for shaping, wrapping and the style.
     void draw_text(Font& font, Vec2 baseline, std::string_view text, const TextStyle& style);
 
+    // Keeping a drawing: between begin and end, primitives go into `rec`
+    // (from an identity transform, layers as they are set) instead of the
+    // frame; `scale_hint` is the device scale the drawing will be shown at.
+    // replay() appends a recording through `xf`, merging with the open
+    // commands by the usual batching rule. Recording does not nest.
+    void begin_recording(DrawRecording& rec, float scale_hint = 1);
+    void end_recording();
+    bool is_recording() const { return _recording != nullptr; }
+    void replay(const DrawRecording& rec, const Xform2D& xf);
+
     // Raw triangles: `idx` indexes `verts`; the uvs are of `tex` (or the white
     // texel when tex.id == 0). Points go through the drawing transform.
     void draw_triangles(std::span<const Vertex> verts, std::span<const uint32_t> idx, const TexBinding& tex);
@@ -256,6 +276,7 @@ public:
 
 private:
     CanvasLayer& _layer(int id);
+    CanvasLayer& _live_layer(int id);
     void _fill_convex(std::span<const Vec2> pts, const Color& c, bool aa);
     void _fill_aa(std::span<const Vec2> pts, const Color& c);
     const std::vector<Vec2>& _unit_circle(int n);
@@ -271,6 +292,15 @@ private:
     int _layer_id = 0;
     Xform2D _xf;
     Xform2D _base;
+    DrawRecording* _recording = nullptr;
+    float _rec_scale = 1;
+    struct Saved {
+        Xform2D base, xf;
+        int layer = 0;
+        std::vector<Rect2> clips;
+        int clip_index = -1;
+        const ShaderMaterial* material = nullptr;
+    } _saved;
     bool _xf_identity = true;
     float _ds = 1;  // device pixels per unit under the current layer view and transform
     Vertex* _vw = nullptr;

@@ -107,8 +107,10 @@ void Canvas::begin_frame(Vec2 viewport, float pixel_scale) {
         L.indices.clear();
         L.commands.clear();
         L.clips.clear();
+        L.view = Xform2D();  // a scene that ended must not leave its camera behind
     }
     _lights.clear();
+    _modulate = Color();
     _clip_stack.clear();
     _clip_index = -1;
     _material = nullptr;

@@ -1,7 +1,8 @@
 // Immediate-mode 2D drawing, recorded into a command list for the GL backend.
 //
 // Every frame the owner calls `begin_frame(viewport)`, the scene draws, and the
-// backend draws the list (`GlBackend::draw`). Nothing here touches GL, so tests
+// backend draws the list (`GlBackend::draw`). Views, the colour multiplier and
+// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so tests
 // record a frame and read `layers()` directly.
 //
 //   canvas.set_layer(0);                       // the world: camera, lights, multiplier

@@ -17,19 +17,28 @@ constexpr uint64_t MASK31 = 0x7FFFFFFFull;
 // about a microsecond, so smaller claims cost more in meeting than they share.
 constexpr int PHASE_GRAIN = 8;
 
-inline bool is_earth(int m) { return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND; }
+inline bool is_earth(int m) {
+    return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND;
+}
 
 // A fall passes through air, liquids, steam, gas and fire.
-inline bool passable(int m) { return m == World::AIR || m == World::WATER || m == World::LAVA || m >= World::STEAM; }
+inline bool passable(int m) {
+    return m == World::AIR || m == World::WATER || m == World::LAVA || m >= World::STEAM;
+}
 
 inline bool in_band(int lx, int ly) {
-    return lx < World::EDGE || lx >= World::CHUNK - World::EDGE || ly < World::EDGE || ly >= World::CHUNK - World::EDGE;
+    return lx < World::EDGE || lx >= World::CHUNK - World::EDGE || ly < World::EDGE ||
+           ly >= World::CHUNK - World::EDGE;
 }
 
 // Chunk flags of neighbours are written by several tasks of one phase at
 // once, always with the same value and read by nobody until the phase ends.
-inline void store_flag(uint8_t& f, uint8_t v) { std::atomic_ref<uint8_t>(f).store(v, std::memory_order_relaxed); }
-inline void store_quiet(uint32_t& q, uint32_t v) { std::atomic_ref<uint32_t>(q).store(v, std::memory_order_relaxed); }
+inline void store_flag(uint8_t& f, uint8_t v) {
+    std::atomic_ref<uint8_t>(f).store(v, std::memory_order_relaxed);
+}
+inline void store_quiet(uint32_t& q, uint32_t v) {
+    std::atomic_ref<uint32_t>(q).store(v, std::memory_order_relaxed);
+}
 
 int64_t now_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -79,12 +88,14 @@ int World::get_cell(int x, int y) const {
     return cells[static_cast<size_t>(y) * W + x];
 }
 
-bool World::is_frame(int x, int y) const { return x == 0 || x == W - 1 || y >= H - 3; }
+bool World::is_frame(int x, int y) const {
+    return x == 0 || x == W - 1 || y >= H - 3;
+}
 
 void World::set_cell(int x, int y, int m) {
     if (!in_bounds(x, y)) return;
-    if (m < 0 || m >= MATERIALS) return;         // nothing else may stand in cells
-    if (generated && is_frame(x, y)) return;     // the bedrock frame is kept
+    if (m < 0 || m >= MATERIALS) return;      // nothing else may stand in cells
+    if (generated && is_frame(x, y)) return;  // the bedrock frame is kept
     size_t i = static_cast<size_t>(y) * W + x;
     cells[i] = static_cast<uint8_t>(m);
     vel[i] = 1;
@@ -137,10 +148,13 @@ void World::mark_rect_dirty(int x0, int y0, int x1, int y1) {
 }
 
 int World::count(int m) const {
+    if (m < 0 || m >= MATERIALS) return 0;
     return static_cast<int>(std::count(cells.begin(), cells.end(), static_cast<uint8_t>(m)));
 }
 
-void World::_seed_rand(int64_t seed) { rs = static_cast<int64_t>(static_cast<uint64_t>(seed) * 7919ull + 17ull); }
+void World::_seed_rand(int64_t seed) {
+    rs = static_cast<int64_t>(static_cast<uint64_t>(seed) * 7919ull + 17ull);
+}
 
 int World::_rand() {
     uint64_t s = static_cast<uint64_t>(rs);
@@ -185,8 +199,8 @@ void World::step() {
             _running = &list;
             // Every worker may join; a thread claims PHASE_GRAIN chunks at a
             // time, so a small phase wakes only the few it can keep busy.
-            auto task = _pool->add_group_task([this](int i) { _task_phase(i); }, static_cast<int>(list.size()),
-                                              -1, true, PHASE_GRAIN);
+            auto task = _pool->add_group_task([this](int i) { _task_phase(i); },
+                                              static_cast<int>(list.size()), -1, true, PHASE_GRAIN);
             _pool->wait(task);
             _running = nullptr;
         } else {
@@ -212,7 +226,9 @@ void World::step() {
     last_step_us = now_us() - start;
 }
 
-void World::_task_phase(int idx) { _process_chunk((*_running)[idx]); }
+void World::_task_phase(int idx) {
+    _process_chunk((*_running)[idx]);
+}
 
 void World::_process_chunk(int k) {
     const int kx = k % CW, ky = k / CW;
@@ -233,7 +249,8 @@ void World::_process_chunk(int k) {
     uint8_t* og = orig.data();
     const uint8_t st = static_cast<uint8_t>(stamp);
 
-    uint64_t r = (static_cast<uint64_t>(tick) * 2654435ull + static_cast<uint64_t>(k) * 40503ull + 977ull) & MASK31;
+    uint64_t r =
+        (static_cast<uint64_t>(tick) * 2654435ull + static_cast<uint64_t>(k) * 40503ull + 977ull) & MASK31;
     const int flip = static_cast<int>((static_cast<uint64_t>(tick) + static_cast<uint64_t>(k)) & 1);
     const uint8_t ep = wake_epoch[k];
     int moves = 0, hit = 0;
@@ -286,7 +303,8 @@ void World::_process_chunk(int k) {
                         bool done = false;
                         for (int s : {d, -d}) {
                             const uint8_t side = _look(x + s, y), diag = _look(x + s, y + 1);
-                            if ((side == AIR || side == WATER) && (diag == AIR || diag == WATER || diag == LAVA)) {
+                            if ((side == AIR || side == WATER) &&
+                                (diag == AIR || diag == WATER || diag == LAVA)) {
                                 move_to(x + s, y + 1, 1, 0);
                                 done = true;
                                 break;
@@ -425,9 +443,10 @@ void World::_process_chunk(int k) {
                             mv[i] = st;
                             break;
                         }
-                    } else if (_look(x + 1, y) == LAVA || _look(x + 1, y) == FIRE || _look(x - 1, y) == LAVA ||
-                               _look(x - 1, y) == FIRE || _look(x, y + 1) == LAVA || _look(x, y + 1) == FIRE ||
-                               up == LAVA || up == FIRE) {
+                    } else if (_look(x + 1, y) == LAVA || _look(x + 1, y) == FIRE ||
+                               _look(x - 1, y) == LAVA || _look(x - 1, y) == FIRE ||
+                               _look(x, y + 1) == LAVA || _look(x, y + 1) == FIRE || up == LAVA ||
+                               up == FIRE) {
                         c[i] = FIRE;
                         ve[i] = 1;
                         mv[i] = st;
@@ -657,8 +676,9 @@ void World::generate(int64_t seed, const WorldOptions& opts) {
 
     // Column by column, then row by row: this order fixes the random draws.
     for (int x = 0; x < W; ++x) {
-        const int surface = (x > 28 && x < 76) ? SPAWN_SURFACE
-                                               : SPAWN_SURFACE + static_cast<int>(std::trunc(surface_noise.get_1d(x) * 14.0));
+        const int surface =
+            (x > 28 && x < 76) ? SPAWN_SURFACE
+                               : SPAWN_SURFACE + static_cast<int>(std::trunc(surface_noise.get_1d(x) * 14.0));
         for (int y = 0; y < H; ++y) {
             uint8_t m = AIR;
             if (y >= surface) {

@@ -105,7 +105,7 @@ TEST(RunBot, PerformsExactlyTheJumpItTested) {
                 continue;
             }
             ++decisions;
-            const int best = bot.hold_jump + 1;
+            const int best = Bot(before)._best_hold();
             const double want_x = Bot(before)._try_hold(best);
             s.step(in);
             int held = 1;

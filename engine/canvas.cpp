@@ -44,7 +44,11 @@ void triangulate(std::span<const Vec2> p, std::vector<uint32_t>& out) {
     size_t n = p.size();
     if (n < 3) return;
     if (is_convex(p)) {
-        for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0u, i, i + 1});
+        for (uint32_t i = 1; i + 1 < n; ++i) {
+            out.push_back(0);
+            out.push_back(i);
+            out.push_back(i + 1);
+        }
         return;
     }
     std::vector<uint32_t> v(n);
@@ -103,8 +107,10 @@ void Canvas::begin_frame(Vec2 viewport, float pixel_scale) {
         L.indices.clear();
         L.commands.clear();
         L.clips.clear();
+        L.view = Xform2D();  // a scene that ended must not leave its camera behind
     }
     _lights.clear();
+    _modulate = Color();
     _clip_stack.clear();
     _clip_index = -1;
     _material = nullptr;
@@ -113,7 +119,7 @@ void Canvas::begin_frame(Vec2 viewport, float pixel_scale) {
     set_layer(WORLD_LAYER);
 }
 
-CanvasLayer& Canvas::_layer(int id) {
+CanvasLayer& Canvas::_live_layer(int id) {
     auto it = _layers.find(id);
     if (it != _layers.end()) return it->second;
     CanvasLayer L;
@@ -123,9 +129,133 @@ CanvasLayer& Canvas::_layer(int id) {
     return _layers.emplace(id, std::move(L)).first->second;
 }
 
+CanvasLayer& Canvas::_layer(int id) {
+    if (!_recording) return _live_layer(id);
+    auto it = _recording->layers.find(id);
+    if (it != _recording->layers.end()) return it->second;
+    const CanvasLayer& live = _live_layer(id);
+    CanvasLayer L;
+    L.id = id;
+    L.follow_view = live.follow_view;
+    L.lit = live.lit;
+    L.view = live.view;  // for the scale of fringes and circles only
+    return _recording->layers.emplace(id, std::move(L)).first->second;
+}
+
+void Canvas::begin_recording(DrawRecording& rec, float scale_hint) {
+    if (_recording) return;
+    _saved = {_base, _xf, _layer_id, _clip_stack, _clip_index, _material};
+    rec.layers.clear();
+    _recording = &rec;
+    _rec_scale = scale_hint > 0 ? scale_hint : 1;
+    _clip_stack.clear();
+    _clip_index = -1;
+    _material = nullptr;
+    _base = _xf = Xform2D();
+    set_layer(_saved.layer);
+}
+
+void Canvas::end_recording() {
+    if (!_recording) return;
+    _recording = nullptr;
+    _rec_scale = 1;
+    _base = _saved.base;
+    _xf = _saved.xf;
+    _clip_stack = _saved.clips;
+    _material = _saved.material;
+    set_layer(_saved.layer);
+    _clip_index = _saved.clip_index;
+}
+
+void Canvas::replay(const DrawRecording& rec, const Xform2D& xf) {
+    if (_recording) return;
+    int keep_layer = _layer_id;
+    Xform2D keep_xf = _xf;
+    int keep_clip = _clip_index;
+    for (const auto& [id, R] : rec.layers) {
+        set_layer(id);
+        CanvasLayer& L = *_cur;
+        for (const DrawCmd& rc : R.commands) {
+            if (rc.index_count == 0) continue;
+            int clip = keep_clip;
+            if (rc.clip >= 0) {
+                L.clips.push_back(R.clips[static_cast<size_t>(rc.clip)]);
+                clip = static_cast<int>(L.clips.size()) - 1;
+            }
+            // Merge into the open command when clip, material and every texture fit.
+            DrawCmd* cmd = L.commands.empty() ? nullptr : &L.commands.back();
+            int map[DrawCmd::MAX_SLOTS] = {0};
+            bool fits = cmd && cmd->clip == clip && cmd->material == rc.material;
+            if (fits) {
+                int count = cmd->slot_count;
+                std::array<TexBinding, DrawCmd::MAX_SLOTS> slots = cmd->slots;
+                for (int s = 1; s < rc.slot_count && fits; ++s) {
+                    int found = -1;
+                    for (int k = 1; k < count; ++k)
+                        if (slots[static_cast<size_t>(k)] == rc.slots[static_cast<size_t>(s)]) found = k;
+                    if (found < 0) {
+                        if (count == DrawCmd::MAX_SLOTS) fits = false;
+                        else {
+                            found = count++;
+                            slots[static_cast<size_t>(found)] = rc.slots[static_cast<size_t>(s)];
+                        }
+                    }
+                    map[s] = found;
+                }
+                if (fits) {
+                    cmd->slots = slots;
+                    cmd->slot_count = count;
+                }
+            }
+            if (!fits) {
+                DrawCmd nc = rc;
+                nc.first_index = static_cast<uint32_t>(L.indices.size());
+                nc.index_count = 0;
+                nc.clip = clip;
+                L.commands.push_back(nc);
+                cmd = &L.commands.back();
+                for (int s = 0; s < DrawCmd::MAX_SLOTS; ++s) map[s] = s;
+            }
+            // The command's vertices: those its indices use (recorded commands
+            // own contiguous vertex ranges).
+            uint32_t vmin = UINT32_MAX, vmax = 0;
+            for (uint32_t i = 0; i < rc.index_count; ++i) {
+                uint32_t v = R.indices[rc.first_index + i];
+                vmin = std::min(vmin, v);
+                vmax = std::max(vmax, v);
+            }
+            size_t nv = vmax - vmin + 1;
+            size_t v0 = L.vertices.size(), i0 = L.indices.size();
+            if (L.vertices.capacity() < v0 + nv) L.vertices.reserve((v0 + nv) * 2);
+            if (L.indices.capacity() < i0 + rc.index_count) L.indices.reserve((i0 + rc.index_count) * 2);
+            L.vertices.resize(v0 + nv);
+            L.indices.resize(i0 + rc.index_count);
+            bool ident = xf == Xform2D();
+            for (size_t k = 0; k < nv; ++k) {
+                Vertex v = R.vertices[vmin + k];
+                if (!ident) {
+                    Vec2 p = xf.apply({v.x, v.y});
+                    v.x = p.x;
+                    v.y = p.y;
+                }
+                v.slot = static_cast<float>(map[static_cast<int>(v.slot + 0.5f)]);
+                L.vertices[v0 + k] = v;
+            }
+            for (uint32_t i = 0; i < rc.index_count; ++i)
+                L.indices[i0 + i] = R.indices[rc.first_index + i] - vmin + static_cast<uint32_t>(v0);
+            cmd->index_count += rc.index_count;
+        }
+    }
+    set_layer(keep_layer);
+    _xf = keep_xf;
+    _clip_index = keep_clip;
+    _update_scale();
+}
+
 void Canvas::set_layer(int layer) {
     _layer_id = layer;
     _cur = &_layer(layer);
+    _update_scale();
     _clip_index = -1;
     if (!_clip_stack.empty()) {
         _cur->clips.push_back(_clip_stack.back());
@@ -138,11 +268,13 @@ void Canvas::set_layer_mode(int layer, bool follow_view, bool lit) {
     L.follow_view = follow_view;
     L.lit = lit;
     if (!follow_view) L.view = Xform2D();
+    _update_scale();
 }
 
 void Canvas::set_view(int layer, const Xform2D& view) {
     CanvasLayer& L = _layer(layer);
     if (L.follow_view) L.view = view;
+    _update_scale();
 }
 
 void Canvas::push_clip(Rect2 r) {
@@ -172,13 +304,12 @@ bool Canvas::add_light(const Light2D& light) {
     return true;
 }
 
-float Canvas::device_scale() const {
-    float s = _pixel_scale * _xf.scale_factor();
+void Canvas::_update_scale() {
+    _xf_identity = _xf == Xform2D();
+    float s = _pixel_scale * _xf.scale_factor() * _rec_scale;
     if (_cur && _cur->follow_view) s *= _cur->view.scale_factor();
-    return s > 1e-6f ? s : 1e-6f;
+    _ds = s > 1e-6f ? s : 1e-6f;
 }
-
-float Canvas::_fringe() const { return 1.0f / device_scale(); }
 
 size_t Canvas::command_count() const {
     size_t n = 0;
@@ -225,9 +356,14 @@ uint32_t Canvas::begin_primitive(const TexBinding& tex, size_t nv, size_t ni, fl
     }
     cmd->index_count += static_cast<uint32_t>(ni);
     *slot = static_cast<float>(s);
-    if (L.vertices.capacity() < L.vertices.size() + nv) L.vertices.reserve((L.vertices.size() + nv) * 2);
-    if (L.indices.capacity() < L.indices.size() + ni) L.indices.reserve((L.indices.size() + ni) * 2);
-    return static_cast<uint32_t>(L.vertices.size());
+    size_t v0 = L.vertices.size(), i0 = L.indices.size();
+    if (L.vertices.capacity() < v0 + nv) L.vertices.reserve((v0 + nv) * 2);
+    if (L.indices.capacity() < i0 + ni) L.indices.reserve((i0 + ni) * 2);
+    L.vertices.resize(v0 + nv);
+    L.indices.resize(i0 + ni);
+    _vw = L.vertices.data() + v0;
+    _iw = L.indices.data() + i0;
+    return static_cast<uint32_t>(v0);
 }
 
 const std::vector<Vec2>& Canvas::_unit_circle(int n) {
@@ -244,12 +380,21 @@ const std::vector<Vec2>& Canvas::_unit_circle(int n) {
 }
 
 int Canvas::_circle_segments(float radius) const {
-    float rpx = radius * device_scale();
-    // Largest error between the polygon and the true circle: 0.3 px.
-    float e = std::min(1.0f, 0.3f / std::max(rpx, 0.01f));
-    int n = static_cast<int>(std::ceil(PI / std::acos(1 - e)));
+    float rpx = radius * _ds;
+    // Quarter-pixel buckets of the radius; the count only changes slowly.
+    int bucket = static_cast<int>(rpx * 4);
+    if (bucket < 0 || bucket >= static_cast<int>(_segment_table.size())) return _segments_for(rpx);
+    uint8_t& n = _segment_table[static_cast<size_t>(bucket)];
+    if (!n) n = static_cast<uint8_t>(_segments_for(bucket / 4.0f));
+    return n;
+}
+
+int Canvas::_segments_for(float rpx) {
+    // Largest error between the polygon and the true circle: 0.3 px, with
+    // acos(1 - e) taken as sqrt(2e) (close for the radii where it matters).
+    int n = static_cast<int>(std::ceil(PI * std::sqrt(std::max(rpx, 0.0f) / 0.6f)));
     n = std::clamp(n, 8, 128);
-    return (n + 1) & ~1;
+    return (n + 3) & ~3;  // quarters of a circle share its points
 }
 
 // ---- fills ---------------------------------------------------------------
@@ -315,9 +460,9 @@ void Canvas::_fill_aa(std::span<const Vec2> pts, const Color& c) {
     _tmp_normals.resize(n);
     // Edge normals pointing outward.
     for (size_t i = 0; i < n; ++i) {
-        Vec2 d = pts[(i + 1) % n] - pts[i];
-        float l = std::sqrt(d.x * d.x + d.y * d.y);
-        if (l > 0) d /= l;
+        Vec2 d = pts[i + 1 == n ? 0 : i + 1] - pts[i];
+        float l2 = d.x * d.x + d.y * d.y;
+        if (l2 > 0) d *= 1.0f / std::sqrt(l2);
         // y-down: for a positive (clockwise on screen) area, outward is (d.y, -d.x)
         _tmp_normals[i] = orient > 0 ? Vec2(d.y, -d.x) : Vec2(-d.y, d.x);
     }
@@ -326,15 +471,20 @@ void Canvas::_fill_aa(std::span<const Vec2> pts, const Color& c) {
     float s;
     uint32_t b = begin_primitive({}, n * 2, _tmp_idx.size() + n * 6, &s);
     for (size_t i = 0; i < n; ++i) {
-        Vec2 nm = fix_normal((_tmp_normals[(i + n - 1) % n] + _tmp_normals[i]) * 0.5f) * (aa * 0.5f);
+        Vec2 nm = fix_normal((_tmp_normals[i == 0 ? n - 1 : i - 1] + _tmp_normals[i]) * 0.5f) * (aa * 0.5f);
         push_vertex(pts[i] - nm, w, c, s);     // b + 2i: inner
         push_vertex(pts[i] + nm, w, edge, s);  // b + 2i + 1: outer
     }
     for (uint32_t i : _tmp_idx) push_index(b + 2 * i);
     for (uint32_t i = 0; i < n; ++i) {
-        uint32_t j = static_cast<uint32_t>((i + 1) % n);
-        uint32_t i0 = b + 2 * i, i1 = b + 2 * i + 1, j0 = b + 2 * j, j1 = b + 2 * j + 1;
-        for (uint32_t k : {i0, j0, j1, i0, j1, i1}) push_index(k);
+        uint32_t j = i + 1 == n ? 0 : i + 1;
+        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
+        push_index(i0);
+        push_index(j0);
+        push_index(j1);
+        push_index(i0);
+        push_index(j1);
+        push_index(i1);
     }
 }
 
@@ -383,15 +533,47 @@ void Canvas::draw_circle(Vec2 centre, float radius, Color c, bool antialiased) {
     if (radius <= 0) return;
     int n = _circle_segments(radius);
     const std::vector<Vec2>& unit = _unit_circle(n);
-    _tmp_pts.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) _tmp_pts[static_cast<size_t>(i)] = centre + unit[static_cast<size_t>(i)] * radius;
     if (!antialiased) {
-        _fill_convex(_tmp_pts, c, false);
+        float s;
+        Vec2 w = _atlas.white_uv();
+        uint32_t un = static_cast<uint32_t>(n);
+        uint32_t b = begin_primitive({}, un, (un - 2) * 3, &s);
+        for (const Vec2& d : unit) push_vertex(centre + d * radius, w, c, s);
+        for (uint32_t i = 1; i + 1 < un; ++i) {
+            push_index(b);
+            push_index(b + i);
+            push_index(b + i + 1);
+        }
         return;
     }
-    _tmp_idx.clear();
-    for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(n); ++i) _tmp_idx.insert(_tmp_idx.end(), {0u, i, i + 1});
-    _fill_aa(_tmp_pts, c);
+    // The unit vectors are the exact normals: inner ring half a pixel in,
+    // outer ring half a pixel out at alpha 0.
+    float h = _fringe() * 0.5f;
+    Vec2 w = _atlas.white_uv();
+    Color edge = c.with_alpha(0);
+    float s;
+    uint32_t un = static_cast<uint32_t>(n);
+    uint32_t b = begin_primitive({}, 2 * un, (un - 2) * 3 + un * 6, &s);
+    for (int i = 0; i < n; ++i) {
+        Vec2 d = unit[static_cast<size_t>(i)];
+        push_vertex(centre + d * (radius - h), w, c, s);
+        push_vertex(centre + d * (radius + h), w, edge, s);
+    }
+    for (uint32_t i = 1; i + 1 < un; ++i) {
+        push_index(b);
+        push_index(b + 2 * i);
+        push_index(b + 2 * i + 2);
+    }
+    for (uint32_t i = 0; i < un; ++i) {
+        uint32_t j = i + 1 == un ? 0 : i + 1;
+        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
+        push_index(i0);
+        push_index(j0);
+        push_index(j1);
+        push_index(i0);
+        push_index(j1);
+        push_index(i1);
+    }
 }
 
 void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antialiased) {
@@ -402,28 +584,37 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
     struct Corner {
         float rad;
         Vec2 centre;
-        float a0;
+        int quarter;  // which quarter of the unit circle the arc starts at
     };
     Vec2 p0 = r.pos, p1 = r.end();
     float rt = std::clamp(radii.top_left, 0.0f, maxr), rr = std::clamp(radii.top_right, 0.0f, maxr),
           rb = std::clamp(radii.bottom_right, 0.0f, maxr), rl = std::clamp(radii.bottom_left, 0.0f, maxr);
-    // Clockwise on screen from the top-left corner's arc.
-    const Corner cs[4] = {{rt, {p0.x + rt, p0.y + rt}, PI},
-                          {rr, {p1.x - rr, p0.y + rr}, PI * 1.5f},
+    // Clockwise on screen from the top-left corner's arc (angle pi).
+    const Corner cs[4] = {{rt, {p0.x + rt, p0.y + rt}, 2},
+                          {rr, {p1.x - rr, p0.y + rr}, 3},
                           {rb, {p1.x - rb, p1.y - rb}, 0},
-                          {rl, {p0.x + rl, p1.y - rl}, PI * 0.5f}};
+                          {rl, {p0.x + rl, p1.y - rl}, 1}};
     for (const Corner& k : cs) {
         if (k.rad <= 0) {
             pts.push_back(k.centre);
             continue;
         }
-        int n = std::max(2, _circle_segments(k.rad) / 4);
-        for (int i = 0; i <= n; ++i) {
-            float a = k.a0 + (PI * 0.5f) * static_cast<float>(i) / static_cast<float>(n);
-            pts.push_back(k.centre + Vec2(std::cos(a), std::sin(a)) * k.rad);
-        }
+        int n = _circle_segments(k.rad);  // a multiple of 4
+        const std::vector<Vec2>& unit = _unit_circle(n);
+        int q = n / 4;
+        for (int i = 0; i <= q; ++i) pts.push_back(k.centre + unit[static_cast<size_t>((k.quarter * q + i) % n)] * k.rad);
     }
-    _fill_convex(pts, c, antialiased);
+    if (!antialiased) {
+        _fill_convex(pts, c, false);
+        return;
+    }
+    _tmp_idx.clear();
+    for (uint32_t i = 1; i + 1 < pts.size(); ++i) {
+        _tmp_idx.push_back(0);
+        _tmp_idx.push_back(i);
+        _tmp_idx.push_back(i + 1);
+    }
+    _fill_aa(pts, c);
 }
 
 // ---- strokes -------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Immediate-mode 2D drawing, recorded into a command list for the GL backend.
 //
 // Every frame the owner calls `begin_frame(viewport)`, the scene draws, and the
-// backend draws the list (`GlBackend::draw`). Nothing here touches GL, so tests
+// backend draws the list (`GlBackend::draw`). Views, the colour multiplier and
+// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so tests
 // record a frame and read `layers()` directly.
 //
 //   canvas.set_layer(0);                       // the world: camera, lights, multiplier
@@ -35,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,25 @@ struct TexBinding {
     bool operator==(const TexBinding&) const = default;
 };
 
+// Per-frame buffers grow without zero-filling what is written next anyway.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        if constexpr (sizeof...(A) == 0) ::new (static_cast<void*>(p)) U;
+        else ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using FrameVector = std::vector<T, DefaultInitAllocator<T>>;
+
 // 36 bytes; colours are floats so that tints above 1 survive to the shader.
 struct Vertex {
     float x, y;
@@ -91,8 +112,8 @@ struct CanvasLayer {
     bool follow_view = false;  // uses the layer's view transform (a camera)
     bool lit = false;          // colour multiplier and point lights apply
     Xform2D view;              // canvas units of this layer -> design canvas
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    FrameVector<Vertex> vertices;
+    FrameVector<uint32_t> indices;
     std::vector<DrawCmd> commands;
     std::vector<Rect2> clips;  // in the layer's own units
 };
@@ -106,6 +127,16 @@ struct Light2D {
     Color color{1, 1, 1, 1};
     float energy = 1;
     float scale = 1;
+};
+
+// A drawing kept between frames (a node that draws once), in its own units.
+struct DrawRecording {
+    std::map<int, CanvasLayer> layers;
+    bool empty() const {
+        for (auto& [id, L] : layers)
+            if (!L.commands.empty()) return false;
+        return true;
+    }
 };
 
 enum class LineCap : uint8_t { BUTT, ROUND };
@@ -148,10 +179,19 @@ public:
 
     // The drawing transform applied to every point from now on, relative to
     // the base transform (the drawing node's place; identity outside nodes).
-    void set_transform(const Xform2D& xf) { _xf = _base * xf; }
-    void reset_transform() { _xf = _base; }
+    void set_transform(const Xform2D& xf) {
+        _xf = _base * xf;
+        _update_scale();
+    }
+    void reset_transform() {
+        _xf = _base;
+        _update_scale();
+    }
     const Xform2D& get_transform() const { return _xf; }
-    void set_base_transform(const Xform2D& xf) { _xf = _base = xf; }
+    void set_base_transform(const Xform2D& xf) {
+        _xf = _base = xf;
+        _update_scale();
+    }
 
     // Clipping to a rectangle in the current layer's units (before the
     // drawing transform, which clip rectangles ignore); nested clips intersect.
@@ -200,6 +240,16 @@ public:
     // Text at a baseline; see Font for shaping, wrapping and the style.
     void draw_text(Font& font, Vec2 baseline, std::string_view text, const TextStyle& style);
 
+    // Keeping a drawing: between begin and end, primitives go into `rec`
+    // (from an identity transform, layers as they are set) instead of the
+    // frame; `scale_hint` is the device scale the drawing will be shown at.
+    // replay() appends a recording through `xf`, merging with the open
+    // commands by the usual batching rule. Recording does not nest.
+    void begin_recording(DrawRecording& rec, float scale_hint = 1);
+    void end_recording();
+    bool is_recording() const { return _recording != nullptr; }
+    void replay(const DrawRecording& rec, const Xform2D& xf);
+
     // Raw triangles: `idx` indexes `verts`; the uvs are of `tex` (or the white
     // texel when tex.id == 0). Points go through the drawing transform.
     void draw_triangles(std::span<const Vertex> verts, std::span<const uint32_t> idx, const TexBinding& tex);
@@ -208,7 +258,7 @@ public:
     const GlyphAtlas& atlas() const { return _atlas; }
     // Device pixels per unit of the current layer and transform (for sharp
     // glyphs and one-pixel antialiasing fringes).
-    float device_scale() const;
+    float device_scale() const { return _ds; }
 
     // Statistics of the frame recorded so far.
     size_t command_count() const;
@@ -220,25 +270,42 @@ public:
     // in the current transform's space) and ni `push_index` calls follow.
     uint32_t begin_primitive(const TexBinding& tex, size_t nv, size_t ni, float* slot);
     void push_vertex(Vec2 p, Vec2 uv, const Color& c, float slot) {
-        Vec2 q = _xf.apply(p);
-        _cur->vertices.push_back({q.x, q.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot});
+        if (!_xf_identity) p = _xf.apply(p);
+        *_vw++ = {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot};
     }
-    void push_index(uint32_t i) { _cur->indices.push_back(i); }
+    void push_index(uint32_t i) { *_iw++ = i; }
 
 private:
     CanvasLayer& _layer(int id);
+    CanvasLayer& _live_layer(int id);
     void _fill_convex(std::span<const Vec2> pts, const Color& c, bool aa);
     void _fill_aa(std::span<const Vec2> pts, const Color& c);
     const std::vector<Vec2>& _unit_circle(int n);
     void _stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa, LineCap cap);
     int _circle_segments(float radius) const;
-    float _fringe() const;
+    static int _segments_for(float radius_px);
+    mutable std::array<uint8_t, 2048> _segment_table{};
+    float _fringe() const { return 1.0f / _ds; }
+    void _update_scale();
 
     std::map<int, CanvasLayer> _layers;
     CanvasLayer* _cur = nullptr;
     int _layer_id = 0;
     Xform2D _xf;
     Xform2D _base;
+    DrawRecording* _recording = nullptr;
+    float _rec_scale = 1;
+    struct Saved {
+        Xform2D base, xf;
+        int layer = 0;
+        std::vector<Rect2> clips;
+        int clip_index = -1;
+        const ShaderMaterial* material = nullptr;
+    } _saved;
+    bool _xf_identity = true;
+    float _ds = 1;  // device pixels per unit under the current layer view and transform
+    Vertex* _vw = nullptr;
+    uint32_t* _iw = nullptr;
     std::vector<Rect2> _clip_stack;
     int _clip_index = -1;
     const ShaderMaterial* _material = nullptr;

@@ -107,6 +107,7 @@ public:
     // Look up characters that no face has through fontconfig (on by default).
     void set_system_lookup(bool on) { _system_lookup = on; }
 
+    // The reference stays valid until the next layout() or draw() call.
     const TextLayout& layout(std::string_view text, const TextStyle& style);
     Vec2 measure(std::string_view text, const TextStyle& style) { return layout(text, style).size(); }
     void draw(Canvas& canvas, Vec2 baseline, std::string_view text, const TextStyle& style);

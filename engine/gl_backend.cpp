@@ -1,5 +1,6 @@
 #include "engine/gl_backend.h"
 
+#include <SDL2/SDL_video.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -166,7 +167,10 @@ constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..11, lights on
 std::string GlBackend::vertex_source(bool gles) { return version_line(gles) + VERTEX_BODY; }
 std::string GlBackend::fragment_prelude(bool gles) { return version_line(gles) + FRAGMENT_PRELUDE_BODY; }
 
+bool GlBackend::context_current() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 GlBackend::~GlBackend() {
+    if (!context_current()) return;  // the context went first and took everything with it
     if (_program) glDeleteProgram(_program);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);

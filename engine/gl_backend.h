@@ -46,6 +46,10 @@ public:
     // The current framebuffer's pixels as RGBA, top row first.
     Image read_pixels(int w, int h) const;
 
+    // Whether a GL context is current on this thread: GPU objects that
+    // outlive the window are then simply forgotten (the context freed them).
+    static bool context_current();
+
     // The shader text both platforms share, for tests and tools.
     static std::string vertex_source(bool gles);
     static std::string fragment_prelude(bool gles);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/canvas.h"
 #include "engine/scene_tree.h"
 
 namespace zumro {

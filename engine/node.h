@@ -18,7 +18,11 @@
 // marked handled. A node's `transform` places its drawing and its children's;
 // inside draw() Canvas::set_transform/reset_transform work relative to it.
 // `layer` sends the node's drawing (and its children's, unless they set their
-// own) to that canvas layer. Main thread only.
+// own) to that canvas layer. With `keep_drawing` the node's draw() runs once
+// (and again after queue_redraw()); the kept primitives are shown every frame
+// through the node's current transform, so a large static picture costs only
+// a copy. Lights, views and the colour multiplier are not kept. Main thread
+// only.
 #pragma once
 
 #include <functional>
@@ -33,6 +37,7 @@ namespace zumro {
 
 class Canvas;
 class SceneTree;
+struct DrawRecording;
 
 class Node {
 public:
@@ -71,6 +76,9 @@ public:
     static constexpr int INHERIT = -1000000;
     int layer = INHERIT;
 
+    bool keep_drawing = false;
+    void queue_redraw() { _redraw = true; }
+
     Xform2D global_transform() const;
 
 private:
@@ -84,6 +92,8 @@ private:
     SceneTree* _tree = nullptr;
     bool _queued_free = false;
     bool _ready_done = false;
+    bool _redraw = true;
+    std::unique_ptr<DrawRecording> _kept;
     std::vector<std::function<void()>> _pending_deferred;  // queued before entering a tree
 };
 

@@ -59,16 +59,28 @@ bool walk_input(Node* n, InputEvent& e) {
     if (!n->is_queued_for_deletion()) n->input(e);
     return e.handled;
 }
-void walk_draw(Node* n, Canvas& c, const Xform2D& parent, int layer) {
+}  // namespace
+
+void SceneTree::_draw_node(Node* n, Canvas& c, const Xform2D& parent, int layer) {
     if (!n->visible) return;
     Xform2D g = parent * n->transform;
     int L = n->layer == Node::INHERIT ? layer : n->layer;
     c.set_layer(L);
-    c.set_base_transform(g);
-    n->draw(c);
-    for (size_t i = 0; i < n->children().size(); ++i) walk_draw(n->children()[i].get(), c, g, L);
+    if (n->keep_drawing) {
+        if (!n->_kept || n->_redraw) {
+            if (!n->_kept) n->_kept = std::make_unique<DrawRecording>();
+            c.begin_recording(*n->_kept, g.scale_factor());
+            n->draw(c);
+            c.end_recording();
+            n->_redraw = false;
+        }
+        c.replay(*n->_kept, g);
+    } else {
+        c.set_base_transform(g);
+        n->draw(c);
+    }
+    for (size_t i = 0; i < n->children().size(); ++i) _draw_node(n->children()[i].get(), c, g, L);
 }
-}  // namespace
 
 void SceneTree::feed_input(InputEvent& e) {
     _run_ready();
@@ -96,7 +108,7 @@ void SceneTree::advance(double dt) {
 }
 
 void SceneTree::draw(Canvas& canvas) {
-    walk_draw(_root.get(), canvas, Xform2D(), Canvas::WORLD_LAYER);
+    _draw_node(_root.get(), canvas, Xform2D(), Canvas::WORLD_LAYER);
     canvas.set_base_transform(Xform2D());
     canvas.set_layer(Canvas::WORLD_LAYER);
 }

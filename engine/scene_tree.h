@@ -54,6 +54,7 @@ public:
 
 private:
     void _run_ready();
+    void _draw_node(Node* n, Canvas& c, const Xform2D& parent, int layer);
     std::unique_ptr<Node> _root;
     std::vector<std::function<void()>> _deferred;
     std::vector<Node*> _to_free;

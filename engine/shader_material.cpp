@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/gl_backend.h"
+
 namespace zumro {
 
 ShaderMaterial::ShaderMaterial(std::string code) : _code(std::move(code)) {}
 
 ShaderMaterial::~ShaderMaterial() {
-    if (_program) glDeleteProgram(_program);
+    if (_program && GlBackend::context_current()) glDeleteProgram(_program);
 }
 
 void ShaderMaterial::set_code(std::string code) {
@@ -22,7 +24,7 @@ bool ShaderMaterial::set_texture(const std::string& name, const TextureRef& tex,
 }
 
 void ShaderMaterial::set_program(uint32_t prog, uint64_t version, std::string error) {
-    if (_program && _program != prog) glDeleteProgram(_program);
+    if (_program && _program != prog && GlBackend::context_current()) glDeleteProgram(_program);
     _program = prog;
     _program_version = version;
     _error = std::move(error);

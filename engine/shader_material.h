@@ -67,6 +67,7 @@ public:
     uint64_t version() const { return _version; }
     uint32_t program() const { return _program; }
     void set_program(uint32_t prog, uint64_t version, std::string error);
+    bool needs_compile() const { return _program_version != _version; }
 
 private:
     std::string _code;
@@ -76,9 +77,6 @@ private:
     uint32_t _program = 0;
     uint64_t _program_version = 0;
     std::string _error;
-
-public:
-    bool needs_compile() const { return _program_version != _version; }
 };
 
 }  // namespace zumro

@@ -2,10 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/gl_backend.h"
+
 namespace zumro {
 
 Texture::~Texture() {
-    if (_id) {
+    if (_id && GlBackend::context_current()) {
         GLuint id = _id;
         glDeleteTextures(1, &id);
     }
@@ -13,7 +15,7 @@ Texture::~Texture() {
 
 Texture& Texture::operator=(Texture&& o) noexcept {
     if (this != &o) {
-        if (_id) {
+        if (_id && GlBackend::context_current()) {
             GLuint id = _id;
             glDeleteTextures(1, &id);
         }

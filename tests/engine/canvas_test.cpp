@@ -291,3 +291,36 @@ TEST(Camera2D, LimitsSmoothingSnapAndOffset) {
     small.update(0, vp);
     EXPECT_EQ(small.get_screen_center(), Vec2(320, 200));
 }
+
+TEST(Canvas, KeptDrawingReplaysThroughATransform) {
+    Canvas c;
+    c.begin_frame({1280, 720});
+    DrawRecording rec;
+    c.begin_recording(rec);
+    c.draw_rect({{0, 0}, {10, 10}}, Color(1, 0, 0));
+    c.draw_texture_rect(TEX_A, {{0, 0}, {4, 4}});
+    c.set_layer(7);
+    c.draw_rect({{1, 1}, {2, 2}}, Color());
+    c.end_recording();
+    EXPECT_EQ(c.vertex_count(), 0u);  // nothing reached the frame
+    EXPECT_EQ(c.get_layer(), 0);      // the layer in use before recording is back
+    ASSERT_FALSE(rec.empty());
+
+    // Something already open with another texture: the replay merges and
+    // renumbers the recorded slots.
+    c.draw_texture_rect(TEX_B, {{0, 0}, {4, 4}});
+    c.replay(rec, Xform2D::translation({100, 50}));
+    c.replay(rec, Xform2D::translation({200, 50}));
+    const CanvasLayer& L = c.layers().at(0);
+    ASSERT_EQ(L.commands.size(), 1u);
+    EXPECT_EQ(L.commands[0].slot_count, 3);  // atlas, B, A
+    EXPECT_EQ(L.vertices.size(), 4u + 2 * 8u);
+    EXPECT_EQ(Vec2(L.vertices[4].x, L.vertices[4].y), Vec2(100, 50));
+    EXPECT_EQ(Vec2(L.vertices[12].x, L.vertices[12].y), Vec2(200, 50));
+    EXPECT_EQ(L.vertices[8].slot, 2.0f);  // A was slot 1 when recorded
+    EXPECT_EQ(L.indices.back(), 4u + 2 * 8u - 1);
+    EXPECT_EQ(c.layers().at(7).vertices.size(), 8u);
+    // The frame's transform is untouched by a replay.
+    c.draw_rect({{0, 0}, {1, 1}}, Color());
+    EXPECT_EQ(Vec2(L.vertices.back().x, L.vertices.back().y), Vec2(0, 1));
+}

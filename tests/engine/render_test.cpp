@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include <SDL2/SDL.h>
+
 #include "engine/app_loop.h"
 #include "engine/camera2d.h"
 #include "engine/font.h"
@@ -262,4 +264,51 @@ TEST(RenderScene, MatchesGolden) {
     int worst = 0;
     int bad = diff_over(got, want, 2, &worst);
     EXPECT_EQ(bad, 0) << "channels off by more than 2: " << bad << " (worst " << worst << "); see " << out;
+}
+
+// The phone build's shaders (GLSL ES 3.00: only the #version line differs)
+// compile and draw the same picture, here on Mesa's OpenGL ES context.
+TEST(RenderScene, SamePictureWithTheGlesShaders) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* w = SDL_CreateWindow("gles", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
+    ASSERT_TRUE(w) << SDL_GetError();
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        SDL_DestroyWindow(w);
+        GTEST_SKIP() << "no OpenGL ES context here: " << SDL_GetError();
+    }
+    {
+        std::string why;
+        auto font = Font::load(test::font_chain(), 0, &why);
+        ASSERT_TRUE(font) << why;
+        GlBackend gl;
+        ImageResult r = gl.init(true);
+        ASSERT_TRUE(r.ok) << r.reason;
+        TestScene scene;
+        scene.font = font.get();
+        scene.ready();
+        Canvas canvas;
+        // The same two frames as the main test: the camera glides twice.
+        for (int frame = 0; frame < 2; ++frame) {
+            scene.process(1.0 / 60);
+            canvas.begin_frame({1280, 720}, 1);
+            scene.draw(canvas);
+            gl.draw(canvas, {1280, 720}, Color(0, 0, 0, 1));
+        }
+        EXPECT_TRUE(scene.stripes.error().empty()) << scene.stripes.error();
+        Image got = gl.read_pixels(1280, 720);
+        Image want = Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/render_scene.png");
+        ASSERT_EQ(got.width(), want.width());
+        int worst = 0;
+        int bad = diff_over(got, want, 2, &worst);
+        if (bad) got.save_png(std::string(ZUMRO_TEST_OUTPUT_DIR) + "/render_scene_gles.png");
+        EXPECT_EQ(bad, 0) << "channels off by more than 2: " << bad << " (worst " << worst << ")";
+    }
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -130,3 +130,26 @@ TEST(SceneTree, RemoveChildHandsItBack) {
     tree.advance(0);
     EXPECT_EQ(log, (std::vector<std::string>{"ready a"}));
 }
+
+TEST(SceneTree, KeptDrawingRunsOnceUntilRedrawAsked) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Probe* chunk = tree.root()->add_child(std::make_unique<Probe>(&log, "chunk"));
+    chunk->keep_drawing = true;
+    tree.advance(0);
+    log.clear();
+    Canvas c;
+    for (int frame = 0; frame < 3; ++frame) {
+        c.begin_frame({1280, 720});
+        chunk->transform = Xform2D::translation({10.0f * frame, 0});
+        tree.draw(c);
+        const CanvasLayer& L = c.layers().at(0);
+        ASSERT_EQ(L.vertices.size(), 4u) << frame;
+        EXPECT_EQ(L.vertices[0].x, 10.0f * frame);  // moved by its parent's camera or its own place
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"draw chunk"}));
+    chunk->queue_redraw();
+    c.begin_frame({1280, 720});
+    tree.draw(c);
+    EXPECT_EQ(log.size(), 2u);
+}

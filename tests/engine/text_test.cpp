@@ -205,3 +205,18 @@ TEST_F(Text, AlignmentInABox) {
     EXPECT_GT(w, 40);
     EXPECT_LT(w, 100);
 }
+
+TEST_F(Text, CharactersNoFaceHasComeFromTheSystem) {
+    // Devanagari is in neither face of the chain; fontconfig finds a font.
+    EXPECT_FALSE(font->has_char(U'क'));
+    size_t before = font->face_count();
+    const TextLayout& L = font->layout("क", {.size = 24});
+    ASSERT_EQ(L.lines[0].glyphs.size(), 1u);
+    EXPECT_EQ(font->face_count(), before + 1);
+    EXPECT_NE(L.lines[0].glyphs[0].glyph, 0u);
+    // Switched off, the main face's missing glyph is drawn instead.
+    auto plain = Font::load(test::font_chain());
+    plain->set_system_lookup(false);
+    EXPECT_EQ(plain->layout("क", {.size = 24}).lines[0].glyphs[0].glyph, 0u);
+    EXPECT_EQ(plain->face_count(), 2u);
+}

@@ -146,6 +146,7 @@ void Canvas::begin_recording(DrawRecording& rec, float scale_hint) {
     if (_recording) return;
     _saved = {_base, _xf, _layer_id, _clip_stack, _clip_index, _material};
     rec.layers.clear();
+    rec.atlas_epoch = _atlas.epoch();
     _recording = &rec;
     _rec_scale = scale_hint > 0 ? scale_hint : 1;
     _clip_stack.clear();

@@ -11,7 +11,7 @@
 //   canvas.reset_transform();
 //   canvas.draw_texture_rect(tex.ref(), {{x, y}, {64, 64}}, Color(), {.src = {{0, 0}, {32, 32}}});
 //   canvas.set_layer(10);                      // a screen layer over the world
-//   canvas.draw_text(font, {40, 52}, "المرحلة 3", {.size = 36, .outline_size = 8});
+//   canvas.draw_text(font, {40, 52}, "Score 3", {.size = 36, .outline_size = 8});
 //
 // Units: canvas units of the 1280 x 720 design canvas (screen layers) or
 // world pixels (layers that follow the camera). Angles in radians; y down.
@@ -132,6 +132,7 @@ struct Light2D {
 // A drawing kept between frames (a node that draws once), in its own units.
 struct DrawRecording {
     std::map<int, CanvasLayer> layers;
+    uint64_t atlas_epoch = 0;  // glyphs in it are valid while the atlas keeps this epoch
     bool empty() const {
         for (auto& [id, L] : layers)
             if (!L.commands.empty()) return false;
@@ -244,7 +245,9 @@ public:
     // (from an identity transform, layers as they are set) instead of the
     // frame; `scale_hint` is the device scale the drawing will be shown at.
     // replay() appends a recording through `xf`, merging with the open
-    // commands by the usual batching rule. Recording does not nest.
+    // commands by the usual batching rule. Recording does not nest. A
+    // recording whose atlas_epoch differs from atlas().epoch() holds stale
+    // glyphs and must be recorded again (the scene tree does so).
     void begin_recording(DrawRecording& rec, float scale_hint = 1);
     void end_recording();
     bool is_recording() const { return _recording != nullptr; }

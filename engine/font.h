@@ -3,7 +3,7 @@
 //   auto font = Font::load({arabic_path, dejavu_path});   // first = main face, rest = fallbacks
 //   TextStyle st{.size = 36, .color = Color(1, 0.97f, 0.85f), .outline_size = 8,
 //                .outline_color = Color(0, 0, 0, 0.85f), .direction = TextDirection::RTL};
-//   canvas.draw_text(*font, {x, baseline_y}, "المرحلة 12 ★", st);
+//   canvas.draw_text(*font, {x, baseline_y}, "مرحبا 12 ★", st);
 //   Vec2 size = font->measure("...", st);
 //
 // How a paragraph becomes glyphs: FriBiDi resolves the embedding levels with

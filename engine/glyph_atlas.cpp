@@ -25,6 +25,7 @@ void GlyphAtlas::clear() {
     _dirty_y0 = 0;
     _dirty_y1 = _size;
     ++_generation;
+    ++_epoch;
 }
 
 void GlyphAtlas::begin_frame(float share) {

@@ -61,6 +61,8 @@ public:
     int size() const { return _size; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     uint64_t generation() const { return _generation; }
+    // Counts the times the atlas was emptied: glyph places from before are void.
+    uint64_t epoch() const { return _epoch; }
     // Rows changed since the last call (y0 >= y1 when none); for the uploader.
     struct Rows {
         int y0, y1;
@@ -80,6 +82,7 @@ private:
     int _shelf_x = 0, _shelf_y = 0, _shelf_h = 0;
     Vec2 _white_uv{0, 0};
     uint64_t _generation = 1;
+    uint64_t _epoch = 0;
     int _dirty_y0 = 0, _dirty_y1 = 0;
 };
 

@@ -152,4 +152,11 @@ TEST(SceneTree, KeptDrawingRunsOnceUntilRedrawAsked) {
     c.begin_frame({1280, 720});
     tree.draw(c);
     EXPECT_EQ(log.size(), 2u);
+    // An emptied glyph atlas voids kept text: drawn again.
+    c.atlas().clear();
+    c.begin_frame({1280, 720});
+    tree.draw(c);
+    EXPECT_EQ(log.size(), 3u);
+    tree.draw(c);
+    EXPECT_EQ(log.size(), 3u);
 }

@@ -2,8 +2,8 @@
 //
 // Every frame the owner calls `begin_frame(viewport)`, the scene draws, and the
 // backend draws the list (`GlBackend::draw`). Views, the colour multiplier and
-// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so tests
-// record a frame and read `layers()` directly.
+// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so
+// tests record a frame and read `layers()` directly.
 //
 //   canvas.set_layer(0);                       // the world: camera, lights, multiplier
 //   canvas.set_transform(Xform2D::make(angle, centre));
@@ -82,8 +82,10 @@ struct DefaultInitAllocator : std::allocator<T> {
     DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
     template <class U, class... A>
     void construct(U* p, A&&... a) {
-        if constexpr (sizeof...(A) == 0) ::new (static_cast<void*>(p)) U;
-        else ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        if constexpr (sizeof...(A) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
 };
 template <class T>
@@ -151,9 +153,9 @@ struct CornerRadii {
 struct TextureDraw {
     Rect2 src{{0, 0}, {0, 0}};  // source sub-rectangle in texels; empty = whole texture
     bool flip_h = false, flip_v = false;
-    Wrap wrap = Wrap::CLAMP;    // with REPEAT/MIRROR, `repeat` copies fill the rectangle
+    Wrap wrap = Wrap::CLAMP;  // with REPEAT/MIRROR, `repeat` copies fill the rectangle
     Vec2 repeat{1, 1};
-    float rotation = 0;         // about the rectangle's centre
+    float rotation = 0;  // about the rectangle's centre
     bool nearest = false;
 };
 
@@ -235,7 +237,8 @@ public:
     void draw_rect_gradient(Rect2 r, Color top_left, Color top_right, Color bottom_right, Color bottom_left);
 
     // Pictures.
-    void draw_texture_rect(const TextureRef& tex, Rect2 dst, Color tint = Color(), const TextureDraw& opt = {});
+    void draw_texture_rect(const TextureRef& tex, Rect2 dst, Color tint = Color(),
+                           const TextureDraw& opt = {});
     void draw_texture(const TextureRef& tex, Vec2 pos, Color tint = Color());
 
     // Text at a baseline; see Font for shaping, wrapping and the style.

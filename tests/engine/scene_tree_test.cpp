@@ -1,9 +1,10 @@
 // The scene tree: call order, the fixed physics rate, input stopping at the
 // node that handles it, deferred calls and frees at the end of the frame.
+#include "engine/scene_tree.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/canvas.h"
-#include "engine/scene_tree.h"
 
 using namespace zumro;
 

@@ -330,3 +330,37 @@ TEST(RenderScene, SamePictureWithTheGlesShaders) {
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// A broken material draws nothing and says why; a wrong-sized byte upload is
+// refused; a picture that is not there gives no texture.
+TEST(RenderScene, FailuresAreQuiet) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    auto win = Window::open({.title = "failures", .width = 320, .height = 180, .vsync = false}, &why);
+    ASSERT_TRUE(win) << why;
+    ShaderMaterial broken("vec4 material(vec2 uv, vec4 color, vec2 world) { return nonsense; }");
+    Canvas c;
+    c.begin_frame(win->viewport(), win->pixel_scale());
+    c.draw_rect({{0, 0}, {100, 100}}, Color(1, 0, 0));
+    c.set_material(&broken);
+    c.draw_rect({{0, 0}, {1280, 720}}, Color(0, 1, 0));
+    c.set_material(nullptr);
+    FrameStats st = win->backend().draw(c, win->drawable_size(), Color(0, 0, 0, 1));
+    EXPECT_EQ(st.draw_calls, 1);
+    EXPECT_FALSE(broken.error().empty());
+    Image shot = win->capture();
+    EXPECT_EQ(shot.pixel(10, 10)[0], 255);  // the red square, not covered by green
+    EXPECT_EQ(shot.pixel(10, 10)[1], 0);
+
+    Texture cells = Texture::make_r8(8, 4);
+    ASSERT_TRUE(cells.ok());
+    std::vector<uint8_t> bytes(31);
+    EXPECT_FALSE(cells.update_r8(bytes.data(), bytes.size()));
+    bytes.resize(32);
+    EXPECT_TRUE(cells.update_r8(bytes.data(), bytes.size()));
+    EXPECT_FALSE(Texture::load("/no/such/picture.png").ok());
+    EXPECT_FALSE(win->is_fullscreen());
+    Insets safe = win->safe_area();
+    EXPECT_EQ(safe.left + safe.top + safe.right + safe.bottom, 0.0f);
+    EXPECT_FALSE(win->adapter_name().empty());
+}

@@ -30,7 +30,7 @@ namespace {
 // one world step follow each other within microseconds, and a wake-up
 // through the kernel costs more than a whole phase of a quiet world. Spinning
 // threads pause and now and then yield, so they do not starve a busy core.
-constexpr auto SPIN_TIME = std::chrono::microseconds(30);
+constexpr auto SPIN_TIME = std::chrono::microseconds(100);
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -145,7 +145,16 @@ public:
     int64_t last_step_us = 0;
 
 private:
-    struct ChunkWork;
+    // The state of one chunk's pass: origin, stamp, wake epoch, generator
+    // and what the pass did so far.
+    struct ChunkWork {
+        int bx = 0, by = 0;
+        uint8_t st = 0, ep = 0;
+        uint64_t r = 0;
+        int moves = 0, hit = 0;
+        bool edge = false;
+    };
+    void _apply_rule(ChunkWork& cw, int x, int y);
     uint8_t _look(int x, int y) const;
     void _wake_chunk(int kx, int ky);
     void _mark_chunk(int k);

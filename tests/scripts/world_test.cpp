@@ -244,6 +244,21 @@ TEST(WorldStep, FallingEarthLandsBySpeedAndKind) {
     }
 }
 
+TEST(WorldStep, ImpactNamesTheHardestLandingLowestChunkFirst) {
+    World w = air_world(64, 48);
+    fill(w, 1, 40, 62, 40, ROCK);
+    put(w, 40, 39, FALLING, 4, DIRT);  // chunk (2, 2)
+    put(w, 20, 39, FALLING, 4, DIRT);  // chunk (1, 2): lower index, same speed
+    put(w, 5, 39, FALLING, 3, DIRT);   // chunk (0, 2): slower
+    w.step();
+    EXPECT_EQ(w.impact, 4);
+    EXPECT_EQ(w.impact_x, 24);
+    EXPECT_EQ(w.impact_y, 40);
+    w.step();
+    EXPECT_EQ(w.impact, 0);
+    EXPECT_EQ(w.impact_x, 24);  // kept while nothing lands
+}
+
 TEST(WorldStep, FallingEarthWaitsOnFallingEarth) {
     // The lower cell lies in the chunk row below, processed in a later phase.
     World w = air_world(32, 48);

@@ -6,7 +6,8 @@
 
 namespace zumro {
 
-AppLoop::AppLoop(Window& window, SceneTree& tree, const Clock& clock) : _win(window), _tree(tree), _clock(clock) {}
+AppLoop::AppLoop(Window& window, SceneTree& tree, const Clock& clock)
+    : _win(window), _tree(tree), _clock(clock) {}
 
 bool AppLoop::step() {
     uint64_t now = _clock.ticks_usec();

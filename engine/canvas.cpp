@@ -10,7 +10,9 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float signed_area(std::span<const Vec2> p) {
     float s = 0;
@@ -25,15 +27,17 @@ bool is_convex(std::span<const Vec2> p) {
         float z = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
         if (std::fabs(z) < 1e-9f) continue;
         int s = z > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return true;
 }
 
 bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -97,7 +101,9 @@ Vec2 fix_normal(Vec2 n) {
 
 }  // namespace
 
-Canvas::Canvas() { begin_frame({1280, 720}, 1); }
+Canvas::Canvas() {
+    begin_frame({1280, 720}, 1);
+}
 
 void Canvas::begin_frame(Vec2 viewport, float pixel_scale) {
     _viewport = viewport;
@@ -146,6 +152,7 @@ void Canvas::begin_recording(DrawRecording& rec, float scale_hint) {
     if (_recording) return;
     _saved = {_base, _xf, _layer_id, _clip_stack, _clip_index, _material};
     rec.layers.clear();
+    rec.atlas_epoch = _atlas.epoch();
     _recording = &rec;
     _rec_scale = scale_hint > 0 ? scale_hint : 1;
     _clip_stack.clear();
@@ -194,7 +201,8 @@ void Canvas::replay(const DrawRecording& rec, const Xform2D& xf) {
                     for (int k = 1; k < count; ++k)
                         if (slots[static_cast<size_t>(k)] == rc.slots[static_cast<size_t>(s)]) found = k;
                     if (found < 0) {
-                        if (count == DrawCmd::MAX_SLOTS) fits = false;
+                        if (count == DrawCmd::MAX_SLOTS)
+                            fits = false;
                         else {
                             found = count++;
                             slots[static_cast<size_t>(found)] = rc.slots[static_cast<size_t>(s)];
@@ -514,8 +522,8 @@ void Canvas::draw_polygon_colors(std::span<const Vec2> pts, std::span<const Colo
     for (uint32_t i : _tmp_idx) push_index(b + i);
 }
 
-void Canvas::draw_polygon_textured(std::span<const Vec2> pts, std::span<const Vec2> uvs, const TextureRef& tex,
-                                   Color c, Wrap wrap) {
+void Canvas::draw_polygon_textured(std::span<const Vec2> pts, std::span<const Vec2> uvs,
+                                   const TextureRef& tex, Color c, Wrap wrap) {
     if (pts.size() < 3 || uvs.size() < pts.size()) return;
     if (!tex) {
         draw_polygon(pts, c);
@@ -602,7 +610,8 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
         int n = _circle_segments(k.rad);  // a multiple of 4
         const std::vector<Vec2>& unit = _unit_circle(n);
         int q = n / 4;
-        for (int i = 0; i <= q; ++i) pts.push_back(k.centre + unit[static_cast<size_t>((k.quarter * q + i) % n)] * k.rad);
+        for (int i = 0; i <= q; ++i)
+            pts.push_back(k.centre + unit[static_cast<size_t>((k.quarter * q + i) % n)] * k.rad);
     }
     if (!antialiased) {
         _fill_convex(pts, c, false);
@@ -619,7 +628,8 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
 
 // ---- strokes -------------------------------------------------------------
 
-void Canvas::_stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa, LineCap cap) {
+void Canvas::_stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa,
+                     LineCap cap) {
     size_t n = pts.size();
     if (n < 2 || width <= 0) return;
     size_t segs = closed ? n : n - 1;
@@ -645,9 +655,12 @@ void Canvas::_stroke(std::span<const Vec2> pts, bool closed, const Color& c, flo
     float core = aa ? std::max(0.0f, half - fringe * 0.5f) : half;
     for (size_t i = 0; i < n; ++i) {
         Vec2 nm;
-        if (!closed && i == 0) nm = _tmp_normals[0];
-        else if (!closed && i == n - 1) nm = _tmp_normals[n - 2];
-        else nm = fix_normal((_tmp_normals[(i + n - 1) % n] + _tmp_normals[i]) * 0.5f);
+        if (!closed && i == 0)
+            nm = _tmp_normals[0];
+        else if (!closed && i == n - 1)
+            nm = _tmp_normals[n - 2];
+        else
+            nm = fix_normal((_tmp_normals[(i + n - 1) % n] + _tmp_normals[i]) * 0.5f);
         if (aa) {
             push_vertex(pts[i] + nm * (core + fringe), w, edge, s);
             push_vertex(pts[i] + nm * core, w, c, s);
@@ -731,7 +744,8 @@ void Canvas::draw_texture(const TextureRef& tex, Vec2 pos, Color tint) {
     draw_texture_rect(tex, {pos, {static_cast<float>(tex.width), static_cast<float>(tex.height)}}, tint);
 }
 
-void Canvas::draw_triangles(std::span<const Vertex> verts, std::span<const uint32_t> idx, const TexBinding& tex) {
+void Canvas::draw_triangles(std::span<const Vertex> verts, std::span<const uint32_t> idx,
+                            const TexBinding& tex) {
     if (verts.empty() || idx.empty()) return;
     float s;
     uint32_t b = begin_primitive(tex, verts.size(), idx.size(), &s);

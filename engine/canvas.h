@@ -2,8 +2,8 @@
 //
 // Every frame the owner calls `begin_frame(viewport)`, the scene draws, and the
 // backend draws the list (`GlBackend::draw`). Views, the colour multiplier and
-// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so tests
-// record a frame and read `layers()` directly.
+// lights last one frame: whoever owns a camera or a light sets it every frame. Nothing here touches GL, so
+// tests record a frame and read `layers()` directly.
 //
 //   canvas.set_layer(0);                       // the world: camera, lights, multiplier
 //   canvas.set_transform(Xform2D::make(angle, centre));
@@ -11,7 +11,7 @@
 //   canvas.reset_transform();
 //   canvas.draw_texture_rect(tex.ref(), {{x, y}, {64, 64}}, Color(), {.src = {{0, 0}, {32, 32}}});
 //   canvas.set_layer(10);                      // a screen layer over the world
-//   canvas.draw_text(font, {40, 52}, "المرحلة 3", {.size = 36, .outline_size = 8});
+//   canvas.draw_text(font, {40, 52}, "Score 3", {.size = 36, .outline_size = 8});
 //
 // Units: canvas units of the 1280 x 720 design canvas (screen layers) or
 // world pixels (layers that follow the camera). Angles in radians; y down.
@@ -82,8 +82,10 @@ struct DefaultInitAllocator : std::allocator<T> {
     DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
     template <class U, class... A>
     void construct(U* p, A&&... a) {
-        if constexpr (sizeof...(A) == 0) ::new (static_cast<void*>(p)) U;
-        else ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        if constexpr (sizeof...(A) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
 };
 template <class T>
@@ -132,6 +134,7 @@ struct Light2D {
 // A drawing kept between frames (a node that draws once), in its own units.
 struct DrawRecording {
     std::map<int, CanvasLayer> layers;
+    uint64_t atlas_epoch = 0;  // glyphs in it are valid while the atlas keeps this epoch
     bool empty() const {
         for (auto& [id, L] : layers)
             if (!L.commands.empty()) return false;
@@ -150,9 +153,9 @@ struct CornerRadii {
 struct TextureDraw {
     Rect2 src{{0, 0}, {0, 0}};  // source sub-rectangle in texels; empty = whole texture
     bool flip_h = false, flip_v = false;
-    Wrap wrap = Wrap::CLAMP;    // with REPEAT/MIRROR, `repeat` copies fill the rectangle
+    Wrap wrap = Wrap::CLAMP;  // with REPEAT/MIRROR, `repeat` copies fill the rectangle
     Vec2 repeat{1, 1};
-    float rotation = 0;         // about the rectangle's centre
+    float rotation = 0;  // about the rectangle's centre
     bool nearest = false;
 };
 
@@ -234,7 +237,8 @@ public:
     void draw_rect_gradient(Rect2 r, Color top_left, Color top_right, Color bottom_right, Color bottom_left);
 
     // Pictures.
-    void draw_texture_rect(const TextureRef& tex, Rect2 dst, Color tint = Color(), const TextureDraw& opt = {});
+    void draw_texture_rect(const TextureRef& tex, Rect2 dst, Color tint = Color(),
+                           const TextureDraw& opt = {});
     void draw_texture(const TextureRef& tex, Vec2 pos, Color tint = Color());
 
     // Text at a baseline; see Font for shaping, wrapping and the style.
@@ -244,7 +248,9 @@ public:
     // (from an identity transform, layers as they are set) instead of the
     // frame; `scale_hint` is the device scale the drawing will be shown at.
     // replay() appends a recording through `xf`, merging with the open
-    // commands by the usual batching rule. Recording does not nest.
+    // commands by the usual batching rule. Recording does not nest. A
+    // recording whose atlas_epoch differs from atlas().epoch() holds stale
+    // glyphs and must be recorded again (the scene tree does so).
     void begin_recording(DrawRecording& rec, float scale_hint = 1);
     void end_recording();
     bool is_recording() const { return _recording != nullptr; }

@@ -32,7 +32,9 @@ struct Color {
     }
 
     // Each of r, g, b moved toward 1 (lightened) or 0 (darkened) by the share f.
-    constexpr Color lightened(float f) const { return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a}; }
+    constexpr Color lightened(float f) const {
+        return {r + (1 - r) * f, g + (1 - g) * f, b + (1 - b) * f, a};
+    }
     constexpr Color darkened(float f) const { return {r * (1 - f), g * (1 - f), b * (1 - f), a}; }
     constexpr Color with_alpha(float na) const { return {r, g, b, na}; }
 

@@ -23,9 +23,13 @@ uint32_t g_face_serial = 1;
 constexpr char32_t ELLIPSIS = U'\u2026';
 constexpr size_t CACHE_LIMIT = 4096;
 
-FT_F26Dot6 to26(float v) { return static_cast<FT_F26Dot6>(std::lround(v * 64.0f)); }
+FT_F26Dot6 to26(float v) {
+    return static_cast<FT_F26Dot6>(std::lround(v * 64.0f));
+}
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000; }
+bool is_space(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000;
+}
 }  // namespace
 
 struct Font::Face {
@@ -42,8 +46,10 @@ struct Font::Face {
         size_q = q;
     }
     ~Face() {
-        if (hb) hb_font_destroy(hb);  // releases the FT_Face it references
-        else if (ft) FT_Done_Face(ft);
+        if (hb)
+            hb_font_destroy(hb);  // releases the FT_Face it references
+        else if (ft)
+            FT_Done_Face(ft);
     }
 };
 
@@ -58,7 +64,9 @@ Font::~Font() {
     if (_ft) FT_Done_FreeType(static_cast<FT_Library>(_ft));
 }
 
-std::string Font::face_path(size_t i) const { return i < _faces.size() ? _faces[i]->path : std::string(); }
+std::string Font::face_path(size_t i) const {
+    return i < _faces.size() ? _faces[i]->path : std::string();
+}
 
 bool Font::_add_face(const std::string& path, float weight) {
     if (!_ft || path.empty()) return false;
@@ -153,7 +161,9 @@ std::shared_ptr<Font> Font::load_system(const std::vector<std::string>& families
     return load(paths, 0, reason);
 }
 
-bool Font::add_fallback_file(const std::string& path, float weight) { return _add_face(path, weight); }
+bool Font::add_fallback_file(const std::string& path, float weight) {
+    return _add_face(path, weight);
+}
 
 bool Font::add_system_fallback(const std::string& family) {
     std::string p = fc_match_family(family);
@@ -206,10 +216,14 @@ std::u32string Font::utf8_to_u32(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int len;
-        if (c < 0x80) cp = c, len = 1;
-        else if ((c >> 5) == 6) cp = c & 0x1f, len = 2;
-        else if ((c >> 4) == 14) cp = c & 0x0f, len = 3;
-        else if ((c >> 3) == 30) cp = c & 0x07, len = 4;
+        if (c < 0x80)
+            cp = c, len = 1;
+        else if ((c >> 5) == 6)
+            cp = c & 0x1f, len = 2;
+        else if ((c >> 4) == 14)
+            cp = c & 0x0f, len = 3;
+        else if ((c >> 3) == 30)
+            cp = c & 0x07, len = 4;
         else {
             out.push_back(0xFFFD);
             ++i;
@@ -239,7 +253,8 @@ std::u32string Font::utf8_to_u32(std::string_view s) {
 std::string Font::u32_to_utf8(std::u32string_view s) {
     std::string out;
     for (char32_t c : s) {
-        if (c < 0x80) out += static_cast<char>(c);
+        if (c < 0x80)
+            out += static_cast<char>(c);
         else if (c < 0x800) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3f));
@@ -290,7 +305,8 @@ void reorder_runs(std::vector<Run>& runs) {
             if (runs[i].level >= lvl) {
                 size_t j = i;
                 while (j < runs.size() && runs[j].level >= lvl) ++j;
-                std::reverse(runs.begin() + static_cast<ptrdiff_t>(i), runs.begin() + static_cast<ptrdiff_t>(j));
+                std::reverse(runs.begin() + static_cast<ptrdiff_t>(i),
+                             runs.begin() + static_cast<ptrdiff_t>(j));
                 i = j;
             } else {
                 ++i;
@@ -311,8 +327,9 @@ void Font::_char_advances(const std::u32string& text, const std::vector<int8_t>&
         Face& f = *_faces[static_cast<size_t>(r.face)];
         f.set_size(to26(size));
         hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
-                            static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), static_cast<unsigned>(r.start),
+                            static_cast<int>(r.end - r.start));
         hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buf);
         hb_shape(f.hb, buf, nullptr, 0);
@@ -328,8 +345,8 @@ void Font::_char_advances(const std::u32string& text, const std::vector<int8_t>&
     hb_buffer_destroy(buf);
 }
 
-void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& levels, const std::vector<int>& faces,
-                       float size, bool rtl, TextLine& out) {
+void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& levels,
+                       const std::vector<int>& faces, float size, bool rtl, TextLine& out) {
     out.glyphs.clear();
     out.text = text;
     out.rtl = rtl;
@@ -342,8 +359,9 @@ void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& le
         Face& f = *_faces[static_cast<size_t>(r.face)];
         f.set_size(to26(size));
         hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
-                            static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
+        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), static_cast<unsigned>(r.start),
+                            static_cast<int>(r.end - r.start));
         hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buf);
         hb_shape(f.hb, buf, nullptr, 0);
@@ -366,7 +384,8 @@ void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& le
     out.width = pen;
 }
 
-void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, TextLayout& out, int& lines_left) {
+void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, TextLayout& out,
+                             int& lines_left) {
     size_t n = para.size();
     // Bidi levels of the whole paragraph.
     std::vector<FriBidiCharType> types(n);
@@ -379,8 +398,8 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
     if (n) {
         fribidi_get_bidi_types(chars, static_cast<FriBidiStrIndex>(n), types.data());
         fribidi_get_bracket_types(chars, static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
-        if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), static_cast<FriBidiStrIndex>(n),
-                                                 &base, flevels.data()))
+        if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
+                                                 static_cast<FriBidiStrIndex>(n), &base, flevels.data()))
             std::fill(flevels.begin(), flevels.end(), 0);
     } else if (base == FRIBIDI_PAR_ON) {
         base = FRIBIDI_PAR_LTR;
@@ -396,8 +415,10 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
     auto emit = [&](size_t a, size_t b, bool add_ellipsis) {
         while (b > a && is_space(para[b - 1])) --b;  // trailing spaces take no room
         std::u32string t = para.substr(a, b - a);
-        std::vector<int8_t> lv(levels.begin() + static_cast<ptrdiff_t>(a), levels.begin() + static_cast<ptrdiff_t>(b));
-        std::vector<int> fc(faces.begin() + static_cast<ptrdiff_t>(a), faces.begin() + static_cast<ptrdiff_t>(b));
+        std::vector<int8_t> lv(levels.begin() + static_cast<ptrdiff_t>(a),
+                               levels.begin() + static_cast<ptrdiff_t>(b));
+        std::vector<int> fc(faces.begin() + static_cast<ptrdiff_t>(a),
+                            faces.begin() + static_cast<ptrdiff_t>(b));
         if (add_ellipsis) {
             t.push_back(ELLIPSIS);
             lv.push_back(base_level);
@@ -438,8 +459,9 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
         size_t k = b;
         while (k > a && width_of(a, k) + ell_w > st.max_width) --k;
         // Never leave a lone combining mark or half a cluster: back off marks.
-        while (k > a && k < n && hb_unicode_general_category(hb_unicode_funcs_get_default(), para[k]) ==
-                            HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK)
+        while (k > a && k < n &&
+               hb_unicode_general_category(hb_unicode_funcs_get_default(), para[k]) ==
+                   HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK)
             --k;
         emit(a, k, true);
         out.truncated = true;
@@ -458,8 +480,10 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
         if (!st.wrap) {
             b = n;
             w = width_of(a, n);
-            if (w > st.max_width && st.ellipsis) emit_cut(a, n);
-            else emit(a, n, false);
+            if (w > st.max_width && st.ellipsis)
+                emit_cut(a, n);
+            else
+                emit(a, n, false);
             return;
         }
         while (b < n) {
@@ -500,7 +524,8 @@ const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
     put(&st.max_width, sizeof st.max_width);
     put(&st.line_spacing, sizeof st.line_spacing);
     put(&st.max_lines, sizeof st.max_lines);
-    char flags[3] = {static_cast<char>(st.direction), static_cast<char>(st.wrap), static_cast<char>(st.ellipsis)};
+    char flags[3] = {static_cast<char>(st.direction), static_cast<char>(st.wrap),
+                     static_cast<char>(st.ellipsis)};
     put(flags, sizeof flags);
     key.append(text);
     auto it = _cache.find(key);
@@ -560,8 +585,8 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
         if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
             auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
             const FT_Bitmap& bm = bg->bitmap;
-            s = atlas.add(k, bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, bg->left,
-                          bg->top);
+            s = atlas.add(k, bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch,
+                          bg->left, bg->top);
         }
         FT_Done_Glyph(glyph);
         return s;
@@ -585,11 +610,15 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
         for (size_t li = 0; li < L.lines.size(); ++li) {
             const TextLine& line = L.lines[li];
             TextAlign al = st.align;
-            if (al == TextAlign::START) al = line.rtl ? TextAlign::RIGHT : TextAlign::LEFT;
-            else if (al == TextAlign::END) al = line.rtl ? TextAlign::LEFT : TextAlign::RIGHT;
+            if (al == TextAlign::START)
+                al = line.rtl ? TextAlign::RIGHT : TextAlign::LEFT;
+            else if (al == TextAlign::END)
+                al = line.rtl ? TextAlign::LEFT : TextAlign::RIGHT;
             float x = baseline.x;
-            if (al == TextAlign::RIGHT) x += box - line.width;
-            else if (al == TextAlign::CENTER) x += (box - line.width) * 0.5f;
+            if (al == TextAlign::RIGHT)
+                x += box - line.width;
+            else if (al == TextAlign::CENTER)
+                x += (box - line.width) * 0.5f;
             Vec2 origin(x, baseline.y + L.line_height * static_cast<float>(li));
             for (const PlacedGlyph& g : line.glyphs) {
                 const GlyphSlot* s = slot_of(g, pass == 0 ? oq : 0);

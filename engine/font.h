@@ -3,7 +3,7 @@
 //   auto font = Font::load({arabic_path, dejavu_path});   // first = main face, rest = fallbacks
 //   TextStyle st{.size = 36, .color = Color(1, 0.97f, 0.85f), .outline_size = 8,
 //                .outline_color = Color(0, 0, 0, 0.85f), .direction = TextDirection::RTL};
-//   canvas.draw_text(*font, {x, baseline_y}, "المرحلة 12 ★", st);
+//   canvas.draw_text(*font, {x, baseline_y}, "مرحبا 12 ★", st);
 //   Vec2 size = font->measure("...", st);
 //
 // How a paragraph becomes glyphs: FriBiDi resolves the embedding levels with
@@ -75,14 +75,14 @@ struct PlacedGlyph {
 struct TextLine {
     std::vector<PlacedGlyph> glyphs;
     float width = 0;
-    bool rtl = false;        // the paragraph's direction
+    bool rtl = false;  // the paragraph's direction
     bool ellipsized = false;
-    std::u32string text;     // the line's characters in logical order (with "…")
+    std::u32string text;  // the line's characters in logical order (with "…")
 };
 
 struct TextLayout {
     std::vector<TextLine> lines;
-    float width = 0;        // widest line
+    float width = 0;  // widest line
     float ascent = 0, descent = 0, line_height = 0;
     bool truncated = false;  // lines were dropped or cut
     Vec2 size() const { return {width, lines.empty() ? 0 : line_height * lines.size()}; }
@@ -132,8 +132,8 @@ private:
     bool _add_face(const std::string& path, float weight);
     int _face_for(char32_t c, int prev);
     void _layout_paragraph(const std::u32string& para, const TextStyle& st, TextLayout& out, int& lines_left);
-    void _shape_line(const std::u32string& text, const std::vector<int8_t>& levels, const std::vector<int>& faces,
-                     float size, bool rtl, TextLine& out);
+    void _shape_line(const std::u32string& text, const std::vector<int8_t>& levels,
+                     const std::vector<int>& faces, float size, bool rtl, TextLine& out);
     void _char_advances(const std::u32string& text, const std::vector<int8_t>& levels,
                         const std::vector<int>& faces, float size, std::vector<float>& adv);
 

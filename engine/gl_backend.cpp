@@ -164,10 +164,16 @@ constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..11, lights on
 
 }  // namespace
 
-std::string GlBackend::vertex_source(bool gles) { return version_line(gles) + VERTEX_BODY; }
-std::string GlBackend::fragment_prelude(bool gles) { return version_line(gles) + FRAGMENT_PRELUDE_BODY; }
+std::string GlBackend::vertex_source(bool gles) {
+    return version_line(gles) + VERTEX_BODY;
+}
+std::string GlBackend::fragment_prelude(bool gles) {
+    return version_line(gles) + FRAGMENT_PRELUDE_BODY;
+}
 
-bool GlBackend::context_current() { return SDL_GL_GetCurrentContext() != nullptr; }
+bool GlBackend::context_current() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
 
 GlBackend::~GlBackend() {
     if (!context_current()) return;  // the context went first and took everything with it
@@ -198,7 +204,9 @@ uint32_t GlBackend::_sampler(const TexBinding& t) {
     uint32_t& s = _samplers[static_cast<int>(t.wrap)][t.nearest ? 1 : 0][t.mipmapped ? 1 : 0];
     if (!s) {
         glGenSamplers(1, &s);
-        GLint w = t.wrap == Wrap::REPEAT ? GL_REPEAT : t.wrap == Wrap::MIRROR ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint w = t.wrap == Wrap::REPEAT   ? GL_REPEAT
+                  : t.wrap == Wrap::MIRROR ? GL_MIRRORED_REPEAT
+                                           : GL_CLAMP_TO_EDGE;
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, w);
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, w);
         GLint mag = t.nearest ? GL_NEAREST : GL_LINEAR;
@@ -222,8 +230,8 @@ void GlBackend::_upload_atlas(GlyphAtlas& atlas) {
         GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
     } else if (rows.y0 < rows.y1) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _atlas_size, rows.y1 - rows.y0, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.pixels().data() + static_cast<size_t>(rows.y0) * _atlas_size);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _atlas_size, rows.y1 - rows.y0, GL_RED,
+                        GL_UNSIGNED_BYTE, atlas.pixels().data() + static_cast<size_t>(rows.y0) * _atlas_size);
     }
     _atlas_gen = atlas.generation();
 }
@@ -257,7 +265,8 @@ void GlBackend::_set_common_uniforms(uint32_t prog, const CanvasLayer& L, const 
     float pos[16] = {}, col[16] = {};
     for (int i = 0; i < n; ++i) {
         const Light2D& li = canvas.lights()[static_cast<size_t>(i)];
-        float sw = std::max(1e-3f, li.texture.width * li.scale), sh = std::max(1e-3f, li.texture.height * li.scale);
+        float sw = std::max(1e-3f, li.texture.width * li.scale),
+              sh = std::max(1e-3f, li.texture.height * li.scale);
         pos[i * 4 + 0] = li.pos.x;
         pos[i * 4 + 1] = li.pos.y;
         pos[i * 4 + 2] = 1 / sw;
@@ -309,8 +318,12 @@ FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear) {
     for (auto& [id, L] : canvas.layers()) {
         offs.emplace_back(voff, ioff);
         size_t vb = L.vertices.size() * sizeof(Vertex), ib = L.indices.size() * sizeof(uint32_t);
-        if (vb) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(voff), static_cast<GLsizeiptr>(vb), L.vertices.data());
-        if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(ioff), static_cast<GLsizeiptr>(ib), L.indices.data());
+        if (vb)
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(voff), static_cast<GLsizeiptr>(vb),
+                            L.vertices.data());
+        if (ib)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(ioff), static_cast<GLsizeiptr>(ib),
+                            L.indices.data());
         voff += vb;
         ioff += ib;
     }
@@ -355,10 +368,14 @@ FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear) {
                 for (auto& [name, u] : cmd.material->uniforms()) {
                     GLint loc = glGetUniformLocation(prog, name.c_str());
                     if (loc < 0) continue;
-                    if (u.integer) glUniform1i(loc, static_cast<GLint>(u.v[0]));
-                    else if (u.n == 1) glUniform1f(loc, u.v[0]);
-                    else if (u.n == 2) glUniform2f(loc, u.v[0], u.v[1]);
-                    else glUniform4f(loc, u.v[0], u.v[1], u.v[2], u.v[3]);
+                    if (u.integer)
+                        glUniform1i(loc, static_cast<GLint>(u.v[0]));
+                    else if (u.n == 1)
+                        glUniform1f(loc, u.v[0]);
+                    else if (u.n == 2)
+                        glUniform2f(loc, u.v[0], u.v[1]);
+                    else
+                        glUniform4f(loc, u.v[0], u.v[1], u.v[2], u.v[3]);
                 }
             }
             for (int s = 0; s < cmd.slot_count; ++s) {

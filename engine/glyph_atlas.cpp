@@ -8,7 +8,8 @@ namespace {
 constexpr int PAD = 1;  // empty texels around each glyph so linear filtering never bleeds
 }
 
-GlyphAtlas::GlyphAtlas(int size) : _size(size < 64 ? 64 : size), _pixels(static_cast<size_t>(_size) * _size, 0) {
+GlyphAtlas::GlyphAtlas(int size)
+    : _size(size < 64 ? 64 : size), _pixels(static_cast<size_t>(_size) * _size, 0) {
     clear();
 }
 
@@ -25,6 +26,7 @@ void GlyphAtlas::clear() {
     _dirty_y0 = 0;
     _dirty_y1 = _size;
     ++_generation;
+    ++_epoch;
 }
 
 void GlyphAtlas::begin_frame(float share) {
@@ -50,8 +52,8 @@ const GlyphSlot* GlyphAtlas::add(const GlyphKey& k, const uint8_t* bitmap, int w
     if (_shelf_y + h + PAD > _size) return nullptr;
     int x0 = _shelf_x, y0 = _shelf_y + PAD;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&_pixels[static_cast<size_t>(y0 + y) * _size + x0], bitmap + static_cast<ptrdiff_t>(y) * pitch,
-                    static_cast<size_t>(w));
+        std::memcpy(&_pixels[static_cast<size_t>(y0 + y) * _size + x0],
+                    bitmap + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(w));
     _shelf_x += w + PAD;
     if (h + PAD > _shelf_h) _shelf_h = h + PAD;
     if (y0 < _dirty_y0) _dirty_y0 = y0;

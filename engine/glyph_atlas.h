@@ -16,10 +16,10 @@
 namespace zumro {
 
 struct GlyphKey {
-    uint32_t face = 0;      // Font face serial
-    uint32_t glyph = 0;     // glyph index in the face
-    uint32_t size_q = 0;    // raster size, 1/64 px
-    uint32_t outline_q = 0; // stroke radius, 1/64 px; 0 = the glyph itself
+    uint32_t face = 0;       // Font face serial
+    uint32_t glyph = 0;      // glyph index in the face
+    uint32_t size_q = 0;     // raster size, 1/64 px
+    uint32_t outline_q = 0;  // stroke radius, 1/64 px; 0 = the glyph itself
     bool operator==(const GlyphKey&) const = default;
 };
 
@@ -51,7 +51,8 @@ public:
     }
     // Copies a w x h coverage bitmap (rows of `pitch` bytes) in; an empty
     // bitmap (a space) gets a zero-size slot. Returns null when full.
-    const GlyphSlot* add(const GlyphKey& k, const uint8_t* bitmap, int w, int h, int pitch, int left, int top);
+    const GlyphSlot* add(const GlyphKey& k, const uint8_t* bitmap, int w, int h, int pitch, int left,
+                         int top);
 
     // Empties the atlas when it is more than `share` full (start of a frame).
     void begin_frame(float share = 0.85f);
@@ -61,6 +62,8 @@ public:
     int size() const { return _size; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     uint64_t generation() const { return _generation; }
+    // Counts the times the atlas was emptied: glyph places from before are void.
+    uint64_t epoch() const { return _epoch; }
     // Rows changed since the last call (y0 >= y1 when none); for the uploader.
     struct Rows {
         int y0, y1;
@@ -80,6 +83,7 @@ private:
     int _shelf_x = 0, _shelf_y = 0, _shelf_h = 0;
     Vec2 _white_uv{0, 0};
     uint64_t _generation = 1;
+    uint64_t _epoch = 0;
     int _dirty_y0 = 0, _dirty_y1 = 0;
 };
 

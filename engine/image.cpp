@@ -10,7 +10,10 @@
 namespace zumro {
 
 Image::Image(int w, int h, int channels)
-    : _w(w > 0 ? w : 0), _h(h > 0 ? h : 0), _c(channels == 1 ? 1 : 4), _px(static_cast<size_t>(_w) * _h * _c, 0) {}
+    : _w(w > 0 ? w : 0),
+      _h(h > 0 ? h : 0),
+      _c(channels == 1 ? 1 : 4),
+      _px(static_cast<size_t>(_w) * _h * _c, 0) {}
 
 static Image from_stb(unsigned char* px, int w, int h, std::string* reason) {
     Image img;

@@ -53,8 +53,10 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int b = e.button.button;
             if (b >= 1 && b <= 31) {
-                if (down) _buttons |= 1u << b;
-                else _buttons &= ~(1u << b);
+                if (down)
+                    _buttons |= 1u << b;
+                else
+                    _buttons &= ~(1u << b);
             }
             ev.type = InputEvent::Type::MOUSE_BUTTON;
             ev.button = static_cast<MouseButton>(b);
@@ -68,7 +70,8 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             ev.type = InputEvent::Type::MOUSE_MOTION;
             ev.pos = map.to_canvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            ev.relative = map.to_canvas({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+            ev.relative =
+                map.to_canvas({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
             _mouse = ev.pos;
             out.push_back(ev);
             return;
@@ -121,8 +124,10 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
                     m.type = InputEvent::Type::MOUSE_BUTTON;
                     m.button = MouseButton::LEFT;
                     m.pressed = e.type == SDL_FINGERDOWN;
-                    if (m.pressed) _buttons |= 1u << 1;
-                    else _buttons &= ~(1u << 1);
+                    if (m.pressed)
+                        _buttons |= 1u << 1;
+                    else
+                        _buttons &= ~(1u << 1);
                 }
                 _mouse = p;
                 out.push_back(m);

@@ -25,6 +25,7 @@
 namespace zumro {
 
 // Physical keys; the values are the USB usage numbers (as SDL scancodes).
+// clang-format off
 enum class Key : int {
     UNKNOWN = 0,
     A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -37,14 +38,25 @@ enum class Key : int {
     LCTRL = 224, LSHIFT = 225, LALT = 226, RCTRL = 228, RSHIFT = 229, RALT = 230,
     AC_BACK = 270,
 };
+// clang-format on
 
 enum class MouseButton : int { NONE = 0, LEFT = 1, MIDDLE = 2, RIGHT = 3 };
 
 struct InputEvent {
-    enum class Type : uint8_t { KEY, MOUSE_BUTTON, MOUSE_MOTION, MOUSE_WHEEL, TOUCH, TOUCH_DRAG, BACK, QUIT, RESIZED };
+    enum class Type : uint8_t {
+        KEY,
+        MOUSE_BUTTON,
+        MOUSE_MOTION,
+        MOUSE_WHEEL,
+        TOUCH,
+        TOUCH_DRAG,
+        BACK,
+        QUIT,
+        RESIZED
+    };
     Type type = Type::KEY;
-    bool pressed = false;   // KEY, MOUSE_BUTTON, TOUCH
-    bool repeat = false;    // KEY held down by the system's key repeat
+    bool pressed = false;  // KEY, MOUSE_BUTTON, TOUCH
+    bool repeat = false;   // KEY held down by the system's key repeat
     Key key = Key::UNKNOWN;
     MouseButton button = MouseButton::NONE;
     Vec2 pos{0, 0};         // canvas units: pointer or touch point

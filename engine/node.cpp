@@ -54,8 +54,10 @@ void Node::queue_free() {
 
 void Node::call_deferred(std::function<void()> fn) {
     if (!fn) return;
-    if (_tree) _tree->queue_deferred(std::move(fn));
-    else _pending_deferred.push_back(std::move(fn));
+    if (_tree)
+        _tree->queue_deferred(std::move(fn));
+    else
+        _pending_deferred.push_back(std::move(fn));
 }
 
 Xform2D Node::global_transform() const {

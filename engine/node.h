@@ -72,7 +72,7 @@ public:
 
     std::string name;
     Xform2D transform;
-    bool visible = true;           // hidden nodes and their children are not drawn
+    bool visible = true;  // hidden nodes and their children are not drawn
     static constexpr int INHERIT = -1000000;
     int layer = INHERIT;
 

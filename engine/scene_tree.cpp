@@ -67,7 +67,7 @@ void SceneTree::_draw_node(Node* n, Canvas& c, const Xform2D& parent, int layer)
     int L = n->layer == Node::INHERIT ? layer : n->layer;
     c.set_layer(L);
     if (n->keep_drawing) {
-        if (!n->_kept || n->_redraw) {
+        if (!n->_kept || n->_redraw || n->_kept->atlas_epoch != c.atlas().epoch()) {
             if (!n->_kept) n->_kept = std::make_unique<DrawRecording>();
             c.begin_recording(*n->_kept, g.scale_factor());
             n->draw(c);

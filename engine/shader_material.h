@@ -47,7 +47,8 @@ public:
     void set_vec2(const std::string& name, Vec2 v) { _uniforms[name] = {2, {v.x, v.y, 0, 0}, false}; }
     void set_vec4(const std::string& name, Color c) { _uniforms[name] = {4, {c.r, c.g, c.b, c.a}, false}; }
     // False when MAX_TEXTURES other names are already set.
-    bool set_texture(const std::string& name, const TextureRef& tex, Wrap wrap = Wrap::CLAMP, bool nearest = false);
+    bool set_texture(const std::string& name, const TextureRef& tex, Wrap wrap = Wrap::CLAMP,
+                     bool nearest = false);
 
     struct Uniform {
         int n = 1;

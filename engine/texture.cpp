@@ -45,7 +45,8 @@ Texture Texture::from_image(const Image& img, bool mipmaps) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (img.channels() == 1) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE, img.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width(), img.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     img.data());
         GLint swz[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
     } else {
@@ -64,7 +65,9 @@ Texture Texture::from_image(const Image& img, bool mipmaps) {
     return t;
 }
 
-Texture Texture::make_r8(int w, int h) { return from_image(Image(w, h, 1), false); }
+Texture Texture::make_r8(int w, int h) {
+    return from_image(Image(w, h, 1), false);
+}
 
 bool Texture::update_r8(const uint8_t* data, size_t size) {
     if (!_id || _channels != 1 || !data || size != static_cast<size_t>(_w) * _h) return false;

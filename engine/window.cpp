@@ -20,7 +20,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opt, std::string* reas
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("video: ") + SDL_GetError());
     bool gles = is_mobile_build();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -61,9 +62,13 @@ bool Window::poll(std::vector<InputEvent>& out) {
     return !_quit;
 }
 
-void Window::present() { SDL_GL_SwapWindow(_win); }
+void Window::present() {
+    SDL_GL_SwapWindow(_win);
+}
 
-void Window::set_fullscreen(bool on) { SDL_SetWindowFullscreen(_win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::set_fullscreen(bool on) {
+    SDL_SetWindowFullscreen(_win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 bool Window::is_fullscreen() const {
     return (SDL_GetWindowFlags(_win) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;

@@ -54,14 +54,14 @@ public:
     glm::ivec2 drawable_size() const;  // device pixels
     glm::ivec2 window_size() const;    // SDL window coordinates
     Vec2 viewport() const { return fit_viewport(_opt.design_size, drawable_size()); }
-    float pixel_scale() const;         // device pixels per canvas unit
+    float pixel_scale() const;  // device pixels per canvas unit
     ViewMapping view_mapping() const { return {Vec2(window_size()), viewport()}; }
 
     // The expand rule on its own, for tests.
     static Vec2 fit_viewport(Vec2 design, glm::ivec2 pixels);
 
     static bool is_mobile_build();
-    static bool is_headless();         // offscreen or dummy video driver
+    static bool is_headless();  // offscreen or dummy video driver
     bool has_touch_screen() const;
     Insets safe_area() const;          // canvas units
     std::string adapter_name() const;  // the GL renderer string

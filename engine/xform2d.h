@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
@@ -35,7 +34,7 @@ struct Xform2D {
     Vec2 origin() const { return {tx, ty}; }
 
     Xform2D operator*(const Xform2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 

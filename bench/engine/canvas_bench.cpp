@@ -46,16 +46,27 @@ void record(Canvas& c, const std::vector<Prim>& prims, Font& font, const Texture
     c.set_layer(0);
     for (const Prim& p : prims) {
         switch (p.kind) {
-            case 0: c.draw_rect({p.p, {p.s, p.s * 0.6f}}, p.c); break;
-            case 1: c.draw_circle(p.p, p.s * 0.5f, p.c); break;
-            case 2: c.draw_circle(p.p, p.s * 0.5f, p.c, true); break;
-            case 3: c.draw_line(p.p, p.p + Vec2(p.s, p.s * 0.5f), p.c, 2, true); break;
+            case 0:
+                c.draw_rect({p.p, {p.s, p.s * 0.6f}}, p.c);
+                break;
+            case 1:
+                c.draw_circle(p.p, p.s * 0.5f, p.c);
+                break;
+            case 2:
+                c.draw_circle(p.p, p.s * 0.5f, p.c, true);
+                break;
+            case 3:
+                c.draw_line(p.p, p.p + Vec2(p.s, p.s * 0.5f), p.c, 2, true);
+                break;
             case 4: {
-                const Vec2 pts[4] = {p.p, p.p + Vec2(p.s, 4), p.p + Vec2(p.s * 0.5f, p.s), p.p + Vec2(-4, p.s * 0.7f)};
+                const Vec2 pts[4] = {p.p, p.p + Vec2(p.s, 4), p.p + Vec2(p.s * 0.5f, p.s),
+                                     p.p + Vec2(-4, p.s * 0.7f)};
                 c.draw_polygon(pts, p.c);
                 break;
             }
-            case 5: c.draw_rounded_rect({p.p, {p.s * 2, p.s}}, p.c, CornerRadii::all(p.s * 0.3f)); break;
+            case 5:
+                c.draw_rounded_rect({p.p, {p.s * 2, p.s}}, p.c, CornerRadii::all(p.s * 0.3f));
+                break;
             case 6: {
                 const Vec2 pts[3] = {p.p, p.p + Vec2(p.s, p.s), p.p + Vec2(2 * p.s, 0)};
                 c.draw_polyline(pts, p.c, 3, true, LineCap::ROUND);
@@ -68,8 +79,11 @@ void record(Canvas& c, const std::vector<Prim>& prims, Font& font, const Texture
         }
     }
     c.set_layer(10);
-    TextStyle st{.size = 28, .color = Color(1, 0.97f, 0.85f), .outline_size = 6,
-                 .outline_color = Color(0, 0, 0, 0.85f), .direction = TextDirection::RTL};
+    TextStyle st{.size = 28,
+                 .color = Color(1, 0.97f, 0.85f),
+                 .outline_size = 6,
+                 .outline_color = Color(0, 0, 0, 0.85f),
+                 .direction = TextDirection::RTL};
     for (int i = 0; i < 100; ++i)
         c.draw_text(font, {1260.0f - (i % 4) * 300.0f, 30.0f + (i / 4) * 27.0f},
                     "النقاط " + std::to_string(i * 37) + " ★ Zumro", st);

@@ -1,18 +1,21 @@
 // The command list without a GPU: transforms, layers, batching, shapes and
 // camera maths.
+#include "engine/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/camera2d.h"
-#include "engine/canvas.h"
 #include "engine/shader_material.h"
 
 using namespace zumro;
 
 namespace {
 
-Vec2 vpos(const CanvasLayer& L, size_t i) { return {L.vertices[i].x, L.vertices[i].y}; }
+Vec2 vpos(const CanvasLayer& L, size_t i) {
+    return {L.vertices[i].x, L.vertices[i].y};
+}
 
 // Bounding box of a layer's opaque vertices.
 Rect2 bounds(const CanvasLayer& L) {
@@ -87,7 +90,7 @@ TEST(Canvas, LayersKeepTheirOwnCommandsAndModes) {
     std::vector<int> order;
     for (auto& [id, L] : layers) order.push_back(id);
     EXPECT_EQ(order, (std::vector<int>{-1, 0, 10}));  // drawn in increasing number
-    EXPECT_EQ(layers.at(10).commands.size(), 1u);    // coming back to a layer continues its command
+    EXPECT_EQ(layers.at(10).commands.size(), 1u);     // coming back to a layer continues its command
     EXPECT_EQ(layers.at(10).commands[0].index_count, 12u);
     EXPECT_TRUE(layers.at(0).lit && layers.at(0).follow_view);
     EXPECT_FALSE(layers.at(10).lit || layers.at(10).follow_view);
@@ -150,7 +153,8 @@ TEST(Canvas, NestedClipsIntersect) {
 TEST(Canvas, TextureRectCoordinates) {
     Canvas c;
     c.begin_frame({1280, 720});
-    c.draw_texture_rect(TEX_A, {{0, 0}, {10, 10}}, Color(2, 1.5f, 1), {.src = {{16, 8}, {16, 8}}, .flip_h = true});
+    c.draw_texture_rect(TEX_A, {{0, 0}, {10, 10}}, Color(2, 1.5f, 1),
+                        {.src = {{16, 8}, {16, 8}}, .flip_h = true});
     const CanvasLayer& L = c.layers().at(0);
     // flipped: the left edge shows the source's right edge
     EXPECT_FLOAT_EQ(L.vertices[0].u, 0.5f);
@@ -174,15 +178,36 @@ TEST(Canvas, ShapesCoverWhatTheySay) {
         Rect2 want;
     };
     const Case cases[] = {
-        {"circle", [](Canvas& c) { c.draw_circle({50, 50}, 20, Color()); }, {{30, 30}, {40, 40}}},
-        {"smooth circle", [](Canvas& c) { c.draw_circle({50, 50}, 20, Color(), true); }, {{30.5f, 30.5f}, {39, 39}}},
-        {"rounded", [](Canvas& c) { c.draw_rounded_rect({{10, 10}, {80, 40}}, Color(), {8, 0, 30, 4}, false); },
+        {"circle",
+         [](Canvas& c) {
+             c.draw_circle({50, 50}, 20, Color());
+         },
+         {{30, 30}, {40, 40}}},
+        {"smooth circle",
+         [](Canvas& c) {
+             c.draw_circle({50, 50}, 20, Color(), true);
+         },
+         {{30.5f, 30.5f}, {39, 39}}},
+        {"rounded",
+         [](Canvas& c) {
+             c.draw_rounded_rect({{10, 10}, {80, 40}}, Color(), {8, 0, 30, 4}, false);
+         },
          {{10, 10}, {80, 40}}},
-        {"line", [](Canvas& c) { c.draw_line({0, 10}, {100, 10}, Color(), 6); }, {{0, 7}, {100, 6}}},
+        {"line",
+         [](Canvas& c) {
+             c.draw_line({0, 10}, {100, 10}, Color(), 6);
+         },
+         {{0, 7}, {100, 6}}},
         {"round caps",
-         [](Canvas& c) { c.draw_line({0, 10}, {100, 10}, Color(), 6, false, LineCap::ROUND); },
+         [](Canvas& c) {
+             c.draw_line({0, 10}, {100, 10}, Color(), 6, false, LineCap::ROUND);
+         },
          {{-3, 7}, {106, 6}}},
-        {"outline", [](Canvas& c) { c.draw_rect_outline({{0, 0}, {30, 20}}, Color(), 2); }, {{0, 0}, {30, 20}}},
+        {"outline",
+         [](Canvas& c) {
+             c.draw_rect_outline({{0, 0}, {30, 20}}, Color(), 2);
+         },
+         {{0, 0}, {30, 20}}},
     };
     for (const Case& k : cases) {
         Canvas c;
@@ -224,7 +249,8 @@ TEST(Canvas, ConcavePolygonTriangulatesInside) {
     ASSERT_EQ(lay.indices.size(), 12u);  // n - 2 triangles
     float area = 0;
     for (size_t i = 0; i < lay.indices.size(); i += 3) {
-        Vec2 a = vpos(lay, lay.indices[i]), b = vpos(lay, lay.indices[i + 1]), d = vpos(lay, lay.indices[i + 2]);
+        Vec2 a = vpos(lay, lay.indices[i]), b = vpos(lay, lay.indices[i + 1]),
+             d = vpos(lay, lay.indices[i + 2]);
         Vec2 m = (a + b + d) / 3.0f;
         bool inside = (m.x < 30 && m.y < 10) || (m.x < 10 && m.y < 30);
         EXPECT_TRUE(inside) << m.x << "," << m.y;

@@ -5,13 +5,12 @@
 //
 // To accept a new picture after looking at it:
 //   ZUMRO_UPDATE_GOLDEN=1 ctest --test-dir build -R RenderScene
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
-
-#include <SDL2/SDL.h>
 
 #include "engine/app_loop.h"
 #include "engine/camera2d.h"
@@ -182,23 +181,41 @@ public:
     }
 
     void hud(Canvas& c) {
-        TextStyle title{.size = 44, .color = Color(1, 0.93f, 0.55f), .outline_size = 10,
-                        .outline_color = Color(0, 0, 0, 0.8f), .direction = TextDirection::RTL,
-                        .align = TextAlign::CENTER, .box_width = 1280};
+        TextStyle title{.size = 44,
+                        .color = Color(1, 0.93f, 0.55f),
+                        .outline_size = 10,
+                        .outline_color = Color(0, 0, 0, 0.8f),
+                        .direction = TextDirection::RTL,
+                        .align = TextAlign::CENTER,
+                        .box_width = 1280};
         c.draw_text(*font, {0, 70}, "كنوز المغارات — المرحلة 12", title);
-        TextStyle line{.size = 30, .color = Color(1, 1, 1), .outline_size = 6,
-                       .outline_color = Color(0, 0, 0, 0.85f), .direction = TextDirection::RTL};
+        TextStyle line{.size = 30,
+                       .color = Color(1, 1, 1),
+                       .outline_size = 6,
+                       .outline_color = Color(0, 0, 0, 0.85f),
+                       .direction = TextDirection::RTL};
         c.draw_text(*font, {1240, 130}, "النجوم ★ ☆ ☆ ◀ ▶ ✓  الوقت 3:45  Zumro 2026", line);
-        TextStyle count{.size = 36, .color = Color(1, 0.97f, 0.85f), .outline_size = 8,
-                        .outline_color = Color(0, 0, 0, 0.85f), .align = TextAlign::RIGHT, .box_width = 140};
+        TextStyle count{.size = 36,
+                        .color = Color(1, 0.97f, 0.85f),
+                        .outline_size = 8,
+                        .outline_color = Color(0, 0, 0, 0.85f),
+                        .align = TextAlign::RIGHT,
+                        .box_width = 140};
         c.draw_text(*font, {1050, 700}, "17/40", count);
         // a wrapped paragraph and a clipped line, with their boxes
-        TextStyle para{.size = 24, .color = Color(1, 1, 1), .outline_size = 4,
-                       .outline_color = Color(0, 0, 0, 0.7f), .direction = TextDirection::RTL, .max_width = 330,
+        TextStyle para{.size = 24,
+                       .color = Color(1, 1, 1),
+                       .outline_size = 4,
+                       .outline_color = Color(0, 0, 0, 0.7f),
+                       .direction = TextDirection::RTL,
+                       .max_width = 330,
                        .wrap = true};
         c.draw_rounded_rect({{30, 520}, {350, 120}}, Color(0, 0, 0, 0.45f), CornerRadii::all(14));
         c.draw_text(*font, {40, 555}, "اجمع الألماس كله ثم اركض إلى الباب قبل أن ينتهي الوقت", para);
-        TextStyle cut{.size = 24, .color = Color(1, 1, 1), .direction = TextDirection::RTL, .max_width = 300,
+        TextStyle cut{.size = 24,
+                      .color = Color(1, 1, 1),
+                      .direction = TextDirection::RTL,
+                      .max_width = 300,
                       .ellipsis = true};
         c.draw_rect_outline({{30, 660}, {300, 40}}, Color(1, 1, 1, 0.5f), 1);
         c.draw_text(*font, {30, 690}, "هذه الجملة أطول بكثير من أن تتسع هنا", cut);
@@ -301,7 +318,8 @@ TEST(RenderScene, SamePictureWithTheGlesShaders) {
         }
         EXPECT_TRUE(scene.stripes.error().empty()) << scene.stripes.error();
         Image got = gl.read_pixels(1280, 720);
-        Image want = Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/render_scene.png");
+        Image want =
+            Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/render_scene.png");
         ASSERT_EQ(got.width(), want.width());
         int worst = 0;
         int bad = diff_over(got, want, 2, &worst);
@@ -311,4 +329,38 @@ TEST(RenderScene, SamePictureWithTheGlesShaders) {
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A broken material draws nothing and says why; a wrong-sized byte upload is
+// refused; a picture that is not there gives no texture.
+TEST(RenderScene, FailuresAreQuiet) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    auto win = Window::open({.title = "failures", .width = 320, .height = 180, .vsync = false}, &why);
+    ASSERT_TRUE(win) << why;
+    ShaderMaterial broken("vec4 material(vec2 uv, vec4 color, vec2 world) { return nonsense; }");
+    Canvas c;
+    c.begin_frame(win->viewport(), win->pixel_scale());
+    c.draw_rect({{0, 0}, {100, 100}}, Color(1, 0, 0));
+    c.set_material(&broken);
+    c.draw_rect({{0, 0}, {1280, 720}}, Color(0, 1, 0));
+    c.set_material(nullptr);
+    FrameStats st = win->backend().draw(c, win->drawable_size(), Color(0, 0, 0, 1));
+    EXPECT_EQ(st.draw_calls, 1);
+    EXPECT_FALSE(broken.error().empty());
+    Image shot = win->capture();
+    EXPECT_EQ(shot.pixel(10, 10)[0], 255);  // the red square, not covered by green
+    EXPECT_EQ(shot.pixel(10, 10)[1], 0);
+
+    Texture cells = Texture::make_r8(8, 4);
+    ASSERT_TRUE(cells.ok());
+    std::vector<uint8_t> bytes(31);
+    EXPECT_FALSE(cells.update_r8(bytes.data(), bytes.size()));
+    bytes.resize(32);
+    EXPECT_TRUE(cells.update_r8(bytes.data(), bytes.size()));
+    EXPECT_FALSE(Texture::load("/no/such/picture.png").ok());
+    EXPECT_FALSE(win->is_fullscreen());
+    Insets safe = win->safe_area();
+    EXPECT_EQ(safe.left + safe.top + safe.right + safe.bottom, 0.0f);
+    EXPECT_FALSE(win->adapter_name().empty());
 }

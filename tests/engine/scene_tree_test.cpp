@@ -1,9 +1,10 @@
 // The scene tree: call order, the fixed physics rate, input stopping at the
 // node that handles it, deferred calls and frees at the end of the frame.
+#include "engine/scene_tree.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/canvas.h"
-#include "engine/scene_tree.h"
 
 using namespace zumro;
 
@@ -152,4 +153,11 @@ TEST(SceneTree, KeptDrawingRunsOnceUntilRedrawAsked) {
     c.begin_frame({1280, 720});
     tree.draw(c);
     EXPECT_EQ(log.size(), 2u);
+    // An emptied glyph atlas voids kept text: drawn again.
+    c.atlas().clear();
+    c.begin_frame({1280, 720});
+    tree.draw(c);
+    EXPECT_EQ(log.size(), 3u);
+    tree.draw(c);
+    EXPECT_EQ(log.size(), 3u);
 }

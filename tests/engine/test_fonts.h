@@ -11,6 +11,8 @@ inline const std::string ARABIC_FONT = "/usr/share/fonts/truetype/noto/NotoKufiA
 inline const std::string ARABIC_FONT_2 = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 inline const std::string LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-inline std::vector<std::string> font_chain() { return {ARABIC_FONT, LATIN_FONT}; }
+inline std::vector<std::string> font_chain() {
+    return {ARABIC_FONT, LATIN_FONT};
+}
 
 }  // namespace zumro::test

@@ -20,7 +20,9 @@ protected:
     std::shared_ptr<Font> font;
 };
 
-std::u32string u(const char* s) { return Font::utf8_to_u32(s); }
+std::u32string u(const char* s) {
+    return Font::utf8_to_u32(s);
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ TEST_F(Text, ArabicJoinsAndRunsRightToLeftWithLatinInside) {
     float arabic_min_x = 1e9f, latin_max_x = -1e9f;
     std::vector<const PlacedGlyph*> latin;
     for (const auto& p : m) {
-        if (p.face == 0) arabic_min_x = std::min(arabic_min_x, p.x);
+        if (p.face == 0)
+            arabic_min_x = std::min(arabic_min_x, p.x);
         else {
             latin_max_x = std::max(latin_max_x, p.x);
             latin.push_back(&p);
@@ -73,7 +76,8 @@ TEST_F(Text, ArabicJoinsAndRunsRightToLeftWithLatinInside) {
     ASSERT_GE(latin.size(), 3u);
     // DejaVu numbers its glyphs in alphabet order; visually they must increase.
     bool increasing = true;
-    for (size_t i = 1; i < 3; ++i) increasing &= latin[i]->glyph > latin[i - 1]->glyph && latin[i]->x > latin[i - 1]->x;
+    for (size_t i = 1; i < 3; ++i)
+        increasing &= latin[i]->glyph > latin[i - 1]->glyph && latin[i]->x > latin[i - 1]->x;
     EXPECT_TRUE(increasing);
     EXPECT_TRUE(mix.lines[0].rtl);
 }
@@ -148,10 +152,14 @@ TEST_F(Text, EllipsisDecisions) {
     const Case cases[] = {
         {"قصير", {.size = 24, .direction = TextDirection::RTL, .max_width = 300, .ellipsis = true}, 1, false},
         {"هذه الجملة أطول بكثير من أن تتسع هنا",
-         {.size = 24, .direction = TextDirection::RTL, .max_width = 150, .ellipsis = true}, 1, true},
+         {.size = 24, .direction = TextDirection::RTL, .max_width = 150, .ellipsis = true},
+         1,
+         true},
         {"A long Latin line that will not fit", {.size = 24, .max_width = 150, .ellipsis = true}, 1, true},
         {"one two three four five six seven",
-         {.size = 24, .max_width = 120, .wrap = true, .ellipsis = true, .max_lines = 2}, 2, true},
+         {.size = 24, .max_width = 120, .wrap = true, .ellipsis = true, .max_lines = 2},
+         2,
+         true},
     };
     for (const Case& k : cases) {
         const TextLayout& L = font->layout(k.text, k.st);

@@ -30,7 +30,7 @@ namespace {
 // one world step follow each other within microseconds, and a wake-up
 // through the kernel costs more than a whole phase of a quiet world. Spinning
 // threads pause and now and then yield, so they do not starve a busy core.
-constexpr auto SPIN_TIME = std::chrono::microseconds(30);
+constexpr auto SPIN_TIME = std::chrono::microseconds(100);
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -55,7 +55,9 @@ bool spin_until(Pred pred) {
 
 }  // namespace
 
-bool WorkerPool::Task::is_done() const { return !_job || _job->done.load(std::memory_order_acquire); }
+bool WorkerPool::Task::is_done() const {
+    return !_job || _job->done.load(std::memory_order_acquire);
+}
 
 int WorkerPool::hardware_threads() {
     unsigned n = std::thread::hardware_concurrency();
@@ -115,6 +117,7 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
     int helpers = (j->elements + j->batch - 1) / j->batch - 1;  // the waiter takes one share
     if (max_threads >= 0) helpers = std::min(helpers, max_threads);
     int wake = 0;
+    bool wake_all = false;
     {
         std::lock_guard<std::mutex> lk(_m);
         // Jobs whose every element is claimed leave the queue here or when a
@@ -131,8 +134,9 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
             _queue.push_back(j);
         _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
         wake = std::min(helpers, _sleeping);
+        wake_all = wake > 1 && wake == _sleeping;
     }
-    if (wake >= _sleeping && wake > 1)
+    if (wake_all)
         _work_cv.notify_all();
     else
         for (int i = 0; i < wake; ++i) _work_cv.notify_one();

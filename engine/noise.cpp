@@ -16,7 +16,9 @@ constexpr double GRAD_Y[8] = {0, 0, 1, -1, S, S, -S, -S};
 // lies beyond +-0.9; index = octaves - 1.
 constexpr double STRETCH[Noise::MAX_OCTAVES] = {1.06, 1.36, 1.53, 1.62, 1.67, 1.70, 1.71, 1.71};
 
-inline double fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+inline double fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
 
 }  // namespace
 

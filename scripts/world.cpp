@@ -17,19 +17,28 @@ constexpr uint64_t MASK31 = 0x7FFFFFFFull;
 // about a microsecond, so smaller claims cost more in meeting than they share.
 constexpr int PHASE_GRAIN = 8;
 
-inline bool is_earth(int m) { return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND; }
+inline bool is_earth(int m) {
+    return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND;
+}
 
 // A fall passes through air, liquids, steam, gas and fire.
-inline bool passable(int m) { return m == World::AIR || m == World::WATER || m == World::LAVA || m >= World::STEAM; }
+inline bool passable(int m) {
+    return m == World::AIR || m == World::WATER || m == World::LAVA || m >= World::STEAM;
+}
 
 inline bool in_band(int lx, int ly) {
-    return lx < World::EDGE || lx >= World::CHUNK - World::EDGE || ly < World::EDGE || ly >= World::CHUNK - World::EDGE;
+    return lx < World::EDGE || lx >= World::CHUNK - World::EDGE || ly < World::EDGE ||
+           ly >= World::CHUNK - World::EDGE;
 }
 
 // Chunk flags of neighbours are written by several tasks of one phase at
 // once, always with the same value and read by nobody until the phase ends.
-inline void store_flag(uint8_t& f, uint8_t v) { std::atomic_ref<uint8_t>(f).store(v, std::memory_order_relaxed); }
-inline void store_quiet(uint32_t& q, uint32_t v) { std::atomic_ref<uint32_t>(q).store(v, std::memory_order_relaxed); }
+inline void store_flag(uint8_t& f, uint8_t v) {
+    std::atomic_ref<uint8_t>(f).store(v, std::memory_order_relaxed);
+}
+inline void store_quiet(uint32_t& q, uint32_t v) {
+    std::atomic_ref<uint32_t>(q).store(v, std::memory_order_relaxed);
+}
 
 int64_t now_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -79,12 +88,14 @@ int World::get_cell(int x, int y) const {
     return cells[static_cast<size_t>(y) * W + x];
 }
 
-bool World::is_frame(int x, int y) const { return x == 0 || x == W - 1 || y >= H - 3; }
+bool World::is_frame(int x, int y) const {
+    return x == 0 || x == W - 1 || y >= H - 3;
+}
 
 void World::set_cell(int x, int y, int m) {
     if (!in_bounds(x, y)) return;
-    if (m < 0 || m >= MATERIALS) return;         // nothing else may stand in cells
-    if (generated && is_frame(x, y)) return;     // the bedrock frame is kept
+    if (m < 0 || m >= MATERIALS) return;      // nothing else may stand in cells
+    if (generated && is_frame(x, y)) return;  // the bedrock frame is kept
     size_t i = static_cast<size_t>(y) * W + x;
     cells[i] = static_cast<uint8_t>(m);
     vel[i] = 1;
@@ -137,10 +148,13 @@ void World::mark_rect_dirty(int x0, int y0, int x1, int y1) {
 }
 
 int World::count(int m) const {
+    if (m < 0 || m >= MATERIALS) return 0;
     return static_cast<int>(std::count(cells.begin(), cells.end(), static_cast<uint8_t>(m)));
 }
 
-void World::_seed_rand(int64_t seed) { rs = static_cast<int64_t>(static_cast<uint64_t>(seed) * 7919ull + 17ull); }
+void World::_seed_rand(int64_t seed) {
+    rs = static_cast<int64_t>(static_cast<uint64_t>(seed) * 7919ull + 17ull);
+}
 
 int World::_rand() {
     uint64_t s = static_cast<uint64_t>(rs);
@@ -185,8 +199,8 @@ void World::step() {
             _running = &list;
             // Every worker may join; a thread claims PHASE_GRAIN chunks at a
             // time, so a small phase wakes only the few it can keep busy.
-            auto task = _pool->add_group_task([this](int i) { _task_phase(i); }, static_cast<int>(list.size()),
-                                              -1, true, PHASE_GRAIN);
+            auto task = _pool->add_group_task([this](int i) { _task_phase(i); },
+                                              static_cast<int>(list.size()), -1, true, PHASE_GRAIN);
             _pool->wait(task);
             _running = nullptr;
         } else {
@@ -212,7 +226,223 @@ void World::step() {
     last_step_us = now_us() - start;
 }
 
-void World::_task_phase(int idx) { _process_chunk((*_running)[idx]); }
+void World::_task_phase(int idx) {
+    _process_chunk((*_running)[idx]);
+}
+
+// One mover's rule, for the cell (x, y) of the chunk that cw describes. Kept
+// apart from the scan so that the scan over resting cells stays a tight loop.
+void World::_apply_rule(ChunkWork& cw, int x, int y) {
+    uint8_t* c = cells.data();
+    uint8_t* mv = moved.data();
+    uint8_t* ve = vel.data();
+    uint8_t* og = orig.data();
+    const size_t i = static_cast<size_t>(y) * W + x;
+    const uint8_t m = c[i];
+    // Only cells that are processed advance the chunk's generator.
+    cw.r = (cw.r * 1103515245ull + 12345ull) & MASK31;
+    const uint64_t r = cw.r;
+    const int d = ((r >> 12) & 1) ? -1 : 1;
+
+    // Swap with the target and stamp both cells; see the data model
+    // for what vel and orig carry per material.
+    auto move_to = [&](int tx, int ty, uint8_t nv, uint8_t hop) {
+        const size_t j = static_cast<size_t>(ty) * W + tx;
+        const uint8_t a = c[i];
+        c[i] = c[j];
+        c[j] = a;
+        ve[j] = nv;
+        ve[i] = 1;
+        if (m == FALLING) {
+            og[j] = og[i];
+            og[i] = 0;
+        } else if (m == WATER || m == LAVA) {
+            og[j] = hop;
+            og[i] = 0;
+        }
+        mv[i] = cw.st;
+        mv[j] = cw.st;
+        ++cw.moves;
+        if (!cw.edge && (in_band(x - cw.bx, y - cw.by) || in_band(tx - cw.bx, ty - cw.by))) cw.edge = true;
+    };
+
+    switch (m) {
+        case SAND:
+        case FALLING: {
+            const int v = std::min<int>(ve[i], MAX_FALL_SPEED);
+            int kf = 0;
+            while (kf < v && passable(_look(x, y + kf + 1))) ++kf;
+            if (kf > 0) {
+                int nv = kf == v ? std::min(v + 1, MAX_FALL_SPEED) : (m == SAND ? 1 : v);
+                move_to(x, y + kf, static_cast<uint8_t>(nv), 0);
+            } else if (m == SAND) {
+                bool done = false;
+                for (int s : {d, -d}) {
+                    const uint8_t side = _look(x + s, y), diag = _look(x + s, y + 1);
+                    if ((side == AIR || side == WATER) && (diag == AIR || diag == WATER || diag == LAVA)) {
+                        move_to(x + s, y + 1, 1, 0);
+                        done = true;
+                        break;
+                    }
+                }
+                if (!done) ve[i] = 1;
+            } else if (_look(x, y + 1) == FALLING) {
+                ++cw.moves;  // waits on the falling cell below, speed kept
+            } else {
+                const uint8_t was = og[i];
+                if (v >= 3 && (was == 0 || was == DIRT)) {
+                    c[i] = SAND;
+                    cw.hit = std::max(cw.hit, v);
+                } else {
+                    c[i] = was == 0 ? static_cast<uint8_t>(DIRT) : was;
+                }
+                ve[i] = 1;
+                og[i] = 0;
+                mv[i] = cw.st;
+                ++cw.moves;
+            }
+            break;
+        }
+        case WATER: {
+            const uint8_t below = _look(x, y + 1);
+            if (below == AIR || below == STEAM || below == GAS) {
+                move_to(x, y + 1, cw.ep, 0);
+                break;
+            }
+            bool done = false;
+            for (int s : {d, -d}) {
+                if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
+                    move_to(x + s, y + 1, cw.ep, 0);
+                    done = true;
+                    break;
+                }
+            }
+            if (done) break;
+            if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
+                const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
+                for (int s : {d, -d}) {
+                    int n = 0;
+                    while (n < WATER_FLOW && _look(x + s * (n + 1), y) == AIR) ++n;
+                    if (n > 0) {
+                        move_to(x + s * n, y, cw.ep, hop);
+                        break;
+                    }
+                }
+            }
+            break;
+        }
+        case LAVA: {
+            static constexpr int NX[4] = {1, -1, 0, 0};
+            static constexpr int NY[4] = {0, 0, 1, -1};
+            bool boiled = false;
+            for (int n = 0; n < 4; ++n) {
+                const int wx = x + NX[n], wy = y + NY[n];
+                if (_look(wx, wy) != WATER) continue;
+                const size_t j = static_cast<size_t>(wy) * W + wx;
+                c[i] = ROCK;
+                c[j] = AIR;
+                ve[i] = ve[j] = 1;
+                og[i] = og[j] = 0;
+                mv[i] = mv[j] = cw.st;
+                ++cw.moves;
+                {
+                    MutexLock lock(_mutex.m);
+                    events.push_back(CellEvent{"steam", wx, wy});
+                }
+                boiled = true;
+                break;
+            }
+            if (boiled) break;
+            if (((r >> 8) & 3) != 0) break;  // lava moves about one step in four
+            if (_look(x, y + 1) == AIR) {
+                move_to(x, y + 1, cw.ep, 0);
+                break;
+            }
+            bool done = false;
+            for (int s : {d, -d}) {
+                if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
+                    move_to(x + s, y + 1, cw.ep, 0);
+                    done = true;
+                    break;
+                }
+            }
+            if (done) break;
+            if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
+                const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
+                int n = 0;
+                while (n < LAVA_FLOW && _look(x + d * (n + 1), y) == AIR) ++n;
+                if (n > 0) move_to(x + d * n, y, cw.ep, hop);
+            }
+            break;
+        }
+        case FIRE: {
+            static constexpr int NX[4] = {1, -1, 0, 0};
+            static constexpr int NY[4] = {0, 0, 1, -1};
+            for (int n = 0; n < 4; ++n) {
+                const int gx = x + NX[n], gy = y + NY[n];
+                if (_look(gx, gy) != GAS) continue;
+                const size_t j = static_cast<size_t>(gy) * W + gx;
+                c[j] = FIRE;
+                ve[j] = 1;
+                mv[j] = cw.st;
+                {
+                    MutexLock lock(_mutex.m);
+                    burns.push_back(static_cast<int32_t>(j));
+                }
+                store_flag(awake[(gy / CHUNK) * CW + gx / CHUNK], 1);
+            }
+            cw.edge = true;
+            if (ve[i] >= 10) {
+                c[i] = AIR;
+                ve[i] = 1;
+            } else {
+                ++ve[i];
+            }
+            mv[i] = cw.st;
+            ++cw.moves;
+            break;
+        }
+        case STEAM:
+        case GAS: {
+            const uint8_t up = _look(x, y - 1);
+            if (m == STEAM) {
+                ++cw.moves;
+                if (((r >> 4) & 0x7F) == 0) {
+                    c[i] = AIR;
+                    mv[i] = cw.st;
+                    break;
+                }
+                if (up != AIR && up != WATER && up < STEAM && ((r >> 5) & 0xF) == 0) {
+                    c[i] = WATER;
+                    og[i] = 0;
+                    mv[i] = cw.st;
+                    break;
+                }
+            } else if (_look(x + 1, y) == LAVA || _look(x + 1, y) == FIRE || _look(x - 1, y) == LAVA ||
+                       _look(x - 1, y) == FIRE || _look(x, y + 1) == LAVA || _look(x, y + 1) == FIRE ||
+                       up == LAVA || up == FIRE) {
+                c[i] = FIRE;
+                ve[i] = 1;
+                mv[i] = cw.st;
+                ++cw.moves;
+                MutexLock lock(_mutex.m);
+                burns.push_back(static_cast<int32_t>(i));
+                break;
+            }
+            if (up == AIR || (up == WATER && ((r >> 9) & 3) == 0))
+                move_to(x, y - 1, 1, 0);
+            else if (_look(x + d, y - 1) == AIR)
+                move_to(x + d, y - 1, 1, 0);
+            else if (_look(x - d, y - 1) == AIR)
+                move_to(x - d, y - 1, 1, 0);
+            else if (_look(x + d, y) == AIR && _look(x - d, y) == GAS)
+                move_to(x + d, y, 1, 0);
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 void World::_process_chunk(int k) {
     const int kx = k % CW, ky = k / CW;
@@ -227,17 +457,17 @@ void World::_process_chunk(int k) {
         return;
     }
 
-    uint8_t* c = cells.data();
-    uint8_t* mv = moved.data();
-    uint8_t* ve = vel.data();
-    uint8_t* og = orig.data();
+    const uint8_t* c = cells.data();
+    const uint8_t* mv = moved.data();
     const uint8_t st = static_cast<uint8_t>(stamp);
 
-    uint64_t r = (static_cast<uint64_t>(tick) * 2654435ull + static_cast<uint64_t>(k) * 40503ull + 977ull) & MASK31;
+    ChunkWork cw;
+    cw.bx = bx;
+    cw.by = by;
+    cw.st = st;
+    cw.ep = wake_epoch[k];
+    cw.r = (static_cast<uint64_t>(tick) * 2654435ull + static_cast<uint64_t>(k) * 40503ull + 977ull) & MASK31;
     const int flip = static_cast<int>((static_cast<uint64_t>(tick) + static_cast<uint64_t>(k)) & 1);
-    const uint8_t ep = wake_epoch[k];
-    int moves = 0, hit = 0;
-    bool edge = false;
 
     for (int y = y1 - 1; y >= y0; --y) {
         const int xs = flip ? x1 - 1 : x0;
@@ -247,214 +477,13 @@ void World::_process_chunk(int k) {
             const size_t i = static_cast<size_t>(y) * W + x;
             const uint8_t m = c[i];
             if (m >= 16 || !mover[m] || mv[i] == st) continue;
-            // Only cells that are processed advance the chunk's generator.
-            r = (r * 1103515245ull + 12345ull) & MASK31;
-            const int d = ((r >> 12) & 1) ? -1 : 1;
-
-            // Swap with the target and stamp both cells; see the data model
-            // for what vel and orig carry per material.
-            auto move_to = [&](int tx, int ty, uint8_t nv, uint8_t hop) {
-                const size_t j = static_cast<size_t>(ty) * W + tx;
-                const uint8_t a = c[i];
-                c[i] = c[j];
-                c[j] = a;
-                ve[j] = nv;
-                ve[i] = 1;
-                if (m == FALLING) {
-                    og[j] = og[i];
-                    og[i] = 0;
-                } else if (m == WATER || m == LAVA) {
-                    og[j] = hop;
-                    og[i] = 0;
-                }
-                mv[i] = st;
-                mv[j] = st;
-                ++moves;
-                if (!edge && (in_band(x - bx, y - by) || in_band(tx - bx, ty - by))) edge = true;
-            };
-
-            switch (m) {
-                case SAND:
-                case FALLING: {
-                    const int v = std::min<int>(ve[i], MAX_FALL_SPEED);
-                    int kf = 0;
-                    while (kf < v && passable(_look(x, y + kf + 1))) ++kf;
-                    if (kf > 0) {
-                        int nv = kf == v ? std::min(v + 1, MAX_FALL_SPEED) : (m == SAND ? 1 : v);
-                        move_to(x, y + kf, static_cast<uint8_t>(nv), 0);
-                    } else if (m == SAND) {
-                        bool done = false;
-                        for (int s : {d, -d}) {
-                            const uint8_t side = _look(x + s, y), diag = _look(x + s, y + 1);
-                            if ((side == AIR || side == WATER) && (diag == AIR || diag == WATER || diag == LAVA)) {
-                                move_to(x + s, y + 1, 1, 0);
-                                done = true;
-                                break;
-                            }
-                        }
-                        if (!done) ve[i] = 1;
-                    } else if (_look(x, y + 1) == FALLING) {
-                        ++moves;  // waits on the falling cell below, speed kept
-                    } else {
-                        const uint8_t was = og[i];
-                        if (v >= 3 && (was == 0 || was == DIRT)) {
-                            c[i] = SAND;
-                            hit = std::max(hit, v);
-                        } else {
-                            c[i] = was == 0 ? static_cast<uint8_t>(DIRT) : was;
-                        }
-                        ve[i] = 1;
-                        og[i] = 0;
-                        mv[i] = st;
-                        ++moves;
-                    }
-                    break;
-                }
-                case WATER: {
-                    const uint8_t below = _look(x, y + 1);
-                    if (below == AIR || below == STEAM || below == GAS) {
-                        move_to(x, y + 1, ep, 0);
-                        break;
-                    }
-                    bool done = false;
-                    for (int s : {d, -d}) {
-                        if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
-                            move_to(x + s, y + 1, ep, 0);
-                            done = true;
-                            break;
-                        }
-                    }
-                    if (done) break;
-                    if (og[i] < HOP_LIMIT || ve[i] != ep) {
-                        const uint8_t hop = ve[i] == ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                        for (int s : {d, -d}) {
-                            int n = 0;
-                            while (n < WATER_FLOW && _look(x + s * (n + 1), y) == AIR) ++n;
-                            if (n > 0) {
-                                move_to(x + s * n, y, ep, hop);
-                                break;
-                            }
-                        }
-                    }
-                    break;
-                }
-                case LAVA: {
-                    static constexpr int NX[4] = {1, -1, 0, 0};
-                    static constexpr int NY[4] = {0, 0, 1, -1};
-                    bool boiled = false;
-                    for (int n = 0; n < 4; ++n) {
-                        const int wx = x + NX[n], wy = y + NY[n];
-                        if (_look(wx, wy) != WATER) continue;
-                        const size_t j = static_cast<size_t>(wy) * W + wx;
-                        c[i] = ROCK;
-                        c[j] = AIR;
-                        ve[i] = ve[j] = 1;
-                        og[i] = og[j] = 0;
-                        mv[i] = mv[j] = st;
-                        ++moves;
-                        {
-                            MutexLock lock(_mutex.m);
-                            events.push_back(CellEvent{"steam", wx, wy});
-                        }
-                        boiled = true;
-                        break;
-                    }
-                    if (boiled) break;
-                    if (((r >> 8) & 3) != 0) break;  // lava moves about one step in four
-                    if (_look(x, y + 1) == AIR) {
-                        move_to(x, y + 1, ep, 0);
-                        break;
-                    }
-                    bool done = false;
-                    for (int s : {d, -d}) {
-                        if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
-                            move_to(x + s, y + 1, ep, 0);
-                            done = true;
-                            break;
-                        }
-                    }
-                    if (done) break;
-                    if (og[i] < HOP_LIMIT || ve[i] != ep) {
-                        const uint8_t hop = ve[i] == ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                        int n = 0;
-                        while (n < LAVA_FLOW && _look(x + d * (n + 1), y) == AIR) ++n;
-                        if (n > 0) move_to(x + d * n, y, ep, hop);
-                    }
-                    break;
-                }
-                case FIRE: {
-                    static constexpr int NX[4] = {1, -1, 0, 0};
-                    static constexpr int NY[4] = {0, 0, 1, -1};
-                    for (int n = 0; n < 4; ++n) {
-                        const int gx = x + NX[n], gy = y + NY[n];
-                        if (_look(gx, gy) != GAS) continue;
-                        const size_t j = static_cast<size_t>(gy) * W + gx;
-                        c[j] = FIRE;
-                        ve[j] = 1;
-                        mv[j] = st;
-                        {
-                            MutexLock lock(_mutex.m);
-                            burns.push_back(static_cast<int32_t>(j));
-                        }
-                        store_flag(awake[(gy / CHUNK) * CW + gx / CHUNK], 1);
-                    }
-                    edge = true;
-                    if (ve[i] >= 10) {
-                        c[i] = AIR;
-                        ve[i] = 1;
-                    } else {
-                        ++ve[i];
-                    }
-                    mv[i] = st;
-                    ++moves;
-                    break;
-                }
-                case STEAM:
-                case GAS: {
-                    const uint8_t up = _look(x, y - 1);
-                    if (m == STEAM) {
-                        ++moves;
-                        if (((r >> 4) & 0x7F) == 0) {
-                            c[i] = AIR;
-                            mv[i] = st;
-                            break;
-                        }
-                        if (up != AIR && up != WATER && up < STEAM && ((r >> 5) & 0xF) == 0) {
-                            c[i] = WATER;
-                            og[i] = 0;
-                            mv[i] = st;
-                            break;
-                        }
-                    } else if (_look(x + 1, y) == LAVA || _look(x + 1, y) == FIRE || _look(x - 1, y) == LAVA ||
-                               _look(x - 1, y) == FIRE || _look(x, y + 1) == LAVA || _look(x, y + 1) == FIRE ||
-                               up == LAVA || up == FIRE) {
-                        c[i] = FIRE;
-                        ve[i] = 1;
-                        mv[i] = st;
-                        ++moves;
-                        MutexLock lock(_mutex.m);
-                        burns.push_back(static_cast<int32_t>(i));
-                        break;
-                    }
-                    if (up == AIR || (up == WATER && ((r >> 9) & 3) == 0))
-                        move_to(x, y - 1, 1, 0);
-                    else if (_look(x + d, y - 1) == AIR)
-                        move_to(x + d, y - 1, 1, 0);
-                    else if (_look(x - d, y - 1) == AIR)
-                        move_to(x - d, y - 1, 1, 0);
-                    else if (_look(x + d, y) == AIR && _look(x - d, y) == GAS)
-                        move_to(x + d, y, 1, 0);
-                    break;
-                }
-                default:
-                    break;
-            }
+            _apply_rule(cw, x, y);
         }
     }
 
-    chunk_moves[k] = moves;
-    chunk_impact[k] = hit;
-    if (edge) {
+    chunk_moves[k] = cw.moves;
+    chunk_impact[k] = cw.hit;
+    if (cw.edge) {
         for (int ny = std::max(0, ky - 1); ny <= std::min(CHH - 1, ky + 1); ++ny)
             for (int nx = std::max(0, kx - 1); nx <= std::min(CW - 1, kx + 1); ++nx) {
                 store_flag(awake[ny * CW + nx], 1);
@@ -657,8 +686,9 @@ void World::generate(int64_t seed, const WorldOptions& opts) {
 
     // Column by column, then row by row: this order fixes the random draws.
     for (int x = 0; x < W; ++x) {
-        const int surface = (x > 28 && x < 76) ? SPAWN_SURFACE
-                                               : SPAWN_SURFACE + static_cast<int>(std::trunc(surface_noise.get_1d(x) * 14.0));
+        const int surface =
+            (x > 28 && x < 76) ? SPAWN_SURFACE
+                               : SPAWN_SURFACE + static_cast<int>(std::trunc(surface_noise.get_1d(x) * 14.0));
         for (int y = 0; y < H; ++y) {
             uint8_t m = AIR;
             if (y >= surface) {

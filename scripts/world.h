@@ -64,8 +64,8 @@ class World {
 public:
     // Materials: the numbers are shared with the terrain drawing and the
     // sound scan.
-    static constexpr int AIR = 0, DIRT = 1, SAND = 2, ROCK = 3, WATER = 4, LAVA = 5, GOLD = 6,
-                         BEDROCK = 7, DIAMOND = 8, FALLING = 9, STEAM = 10, GAS = 11, FIRE = 12;
+    static constexpr int AIR = 0, DIRT = 1, SAND = 2, ROCK = 3, WATER = 4, LAVA = 5, GOLD = 6, BEDROCK = 7,
+                         DIAMOND = 8, FALLING = 9, STEAM = 10, GAS = 11, FIRE = 12;
     static constexpr int MATERIALS = 13;
 
     static constexpr int CHUNK = 16;          // cells
@@ -94,7 +94,8 @@ public:
     void setup(int w, int h);
     int get_cell(int x, int y) const;
     bool in_bounds(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
-    // True for columns 0 and W-1 and the bottom three rows once generated.
+    // Columns 0 and W-1 and the bottom three rows: bedrock in a generated
+    // world, and never written once it is generated.
     bool is_frame(int x, int y) const;
     void set_cell(int x, int y, int m);
     void wake(int x, int y);
@@ -144,7 +145,16 @@ public:
     int64_t last_step_us = 0;
 
 private:
-    struct ChunkWork;
+    // The state of one chunk's pass: origin, stamp, wake epoch, generator
+    // and what the pass did so far.
+    struct ChunkWork {
+        int bx = 0, by = 0;
+        uint8_t st = 0, ep = 0;
+        uint64_t r = 0;
+        int moves = 0, hit = 0;
+        bool edge = false;
+    };
+    void _apply_rule(ChunkWork& cw, int x, int y);
     uint8_t _look(int x, int y) const;
     void _wake_chunk(int kx, int ky);
     void _mark_chunk(int k);

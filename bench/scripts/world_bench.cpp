@@ -29,12 +29,15 @@ struct Level {
     WorldOptions opts;
 };
 const Level LEVELS[5] = {
-    {7, {4, 0, 0, 380}}, {21, {10, 0, 0, 380}}, {33, {12, 0, 10, 380}}, {45, {8, 10, 6, 300}}, {58, {14, 12, 12, 260}},
+    {7, {4, 0, 0, 380}},   {21, {10, 0, 0, 380}},   {33, {12, 0, 10, 380}},
+    {45, {8, 10, 6, 300}}, {58, {14, 12, 12, 260}},
 };
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 struct Stats {
     double mean = 0, p99 = 0, max = 0;
@@ -90,8 +93,10 @@ int main() {
     };
     std::vector<Pool> pools;
     pools.push_back({"threads off", nullptr});
-    for (int n : {1, 2, 4, 8}) pools.push_back({"pool " + std::to_string(n), std::make_unique<WorkerPool>(n)});
-    pools.push_back({"pool all (" + std::to_string(cores - 1) + "+caller)", std::make_unique<WorkerPool>(-1)});
+    for (int n : {1, 2, 4, 8})
+        pools.push_back({"pool " + std::to_string(n), std::make_unique<WorkerPool>(n)});
+    pools.push_back(
+        {"pool all (" + std::to_string(cores - 1) + "+caller)", std::make_unique<WorkerPool>(-1)});
 
     // Settled worlds for the steady state, and the flood and fire scenes on
     // the hardest level.
@@ -153,14 +158,16 @@ int main() {
             Stats s = stats_of(time_steps(c.starts, c.steps, p.pool.get()));
             std::string goal;
             if (!p.pool && c.goal_one_ms > 0)
-                goal = s.mean < c.goal_one_ms ? "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: met"
-                                              : "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: MISSED";
+                goal = s.mean < c.goal_one_ms
+                           ? "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: met"
+                           : "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: MISSED";
             if (p.pool && p.pool->get_worker_count() == cores - 1 && c.goal_pool_ms > 0)
-                goal = s.mean < c.goal_pool_ms ? "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: met"
-                                               : "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: MISSED";
-            std::printf("%-26s %-22s mean %7.3f ms  p99 %7.3f ms  max %7.3f ms  (%zu steps)%s\n", c.name.c_str(),
-                        p.name.c_str(), s.mean, s.p99, s.max, c.starts.size() * static_cast<size_t>(c.steps),
-                        goal.c_str());
+                goal = s.mean < c.goal_pool_ms
+                           ? "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: met"
+                           : "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: MISSED";
+            std::printf("%-26s %-22s mean %7.3f ms  p99 %7.3f ms  max %7.3f ms  (%zu steps)%s\n",
+                        c.name.c_str(), p.name.c_str(), s.mean, s.p99, s.max,
+                        c.starts.size() * static_cast<size_t>(c.steps), goal.c_str());
             if (!p.pool) one = s.mean;
             full = s.mean;
         }
@@ -169,7 +176,7 @@ int main() {
     }
 
     Stats g = stats_of(gen_ms);
-    std::printf("%-26s %-22s mean %7.1f ms  max %7.1f ms  (5 levels)%s\n", "generation", "one thread", g.mean, g.max,
-                g.max < 400 ? "  goal < 400 ms: met" : "  goal < 400 ms: MISSED");
+    std::printf("%-26s %-22s mean %7.1f ms  max %7.1f ms  (5 levels)%s\n", "generation", "one thread", g.mean,
+                g.max, g.max < 400 ? "  goal < 400 ms: met" : "  goal < 400 ms: MISSED");
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using zumro::Noise;
@@ -25,7 +25,8 @@ TEST(Noise, GoldenValues) {
     Noise n(7, 0.011, 3);
     Noise m(60, 0.055, 1);
     const double got[4] = {n.get_1d(0), n.get_1d(100), m.get(10, 20), m.get(300, 700)};
-    const double want[4] = {-0.41308575013745968, -0.1125542212354822, 0.1853681557691072, 0.73417560435140106};
+    const double want[4] = {-0.41308575013745968, -0.1125542212354822, 0.1853681557691072,
+                            0.73417560435140106};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
 }
 

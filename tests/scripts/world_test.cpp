@@ -1,7 +1,5 @@
 #include "scripts/world.h"
 
-#include "engine/random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,9 @@
 #include <memory>
 #include <tuple>
 #include <vector>
+
+#include "engine/noise.h"
+#include "engine/random.h"
 
 using zumro::WorkerPool;
 using zumro::dig::CarveResult;
@@ -43,8 +44,12 @@ World air_world(int w, int h) {
 }
 
 // The chunk generator as the rules state it, for predicting one lone mover.
-uint64_t chunk_r0(int64_t tick, int k) { return (uint64_t(tick) * 2654435ull + uint64_t(k) * 40503ull + 977ull) & 0x7FFFFFFF; }
-uint64_t advance(uint64_t r) { return (r * 1103515245ull + 12345ull) & 0x7FFFFFFF; }
+uint64_t chunk_r0(int64_t tick, int k) {
+    return (uint64_t(tick) * 2654435ull + uint64_t(k) * 40503ull + 977ull) & 0x7FFFFFFF;
+}
+uint64_t advance(uint64_t r) {
+    return (r * 1103515245ull + 12345ull) & 0x7FFFFFFF;
+}
 
 struct Level {
     int64_t seed;
@@ -53,7 +58,7 @@ struct Level {
 };
 // The five dig levels: seed, {water, lava, gas, lava_depth}, gold and diamonds to bank.
 const Level LEVELS[5] = {
-    {7, {4, 0, 0, 380}, 22, 0},   {21, {10, 0, 0, 380}, 30, 1}, {33, {12, 0, 10, 380}, 40, 1},
+    {7, {4, 0, 0, 380}, 22, 0},   {21, {10, 0, 0, 380}, 30, 1},   {33, {12, 0, 10, 380}, 40, 1},
     {45, {8, 10, 6, 300}, 50, 2}, {58, {14, 12, 12, 260}, 70, 3},
 };
 
@@ -71,12 +76,14 @@ std::unique_ptr<World> make_level(int index) {
 
 TEST(WorldGrid, ReadsOutsideTheGridAreBedrock) {
     World w = air_world(48, 48);
-    for (auto [x, y] : {std::pair{-1, 5}, {48, 0}, {3, 48}, {-100, -100}}) EXPECT_EQ(w.get_cell(x, y), BEDROCK);
+    for (auto [x, y] : {std::pair{-1, 5}, {48, 0}, {3, 48}, {-100, -100}})
+        EXPECT_EQ(w.get_cell(x, y), BEDROCK);
     EXPECT_EQ(w.get_cell(3, 3), AIR);
 }
 
 TEST(WorldGrid, SolidMaterials) {
-    const bool want[13] = {false, true, true, true, false, false, true, true, true, true, false, false, false};
+    const bool want[13] = {false, true, true, true,  false, false, true,
+                           true,  true, true, false, false, false};
     for (int m = 0; m < 13; ++m) EXPECT_EQ(World::is_solid(m), want[m]) << m;
 }
 
@@ -102,10 +109,7 @@ TEST(WorldGrid, WakeReachesSideNeighboursOnly) {
         std::vector<std::pair<int, int>> woken;
     };
     const Case cases[] = {
-        {16, 20, {{1, 1}, {0, 1}}},
-        {15, 15, {{0, 0}, {1, 0}, {0, 1}}},
-        {20, 20, {{1, 1}}},
-        {0, 0, {{0, 0}}},
+        {16, 20, {{1, 1}, {0, 1}}}, {15, 15, {{0, 0}, {1, 0}, {0, 1}}}, {20, 20, {{1, 1}}}, {0, 0, {{0, 0}}},
         {47, 47, {{2, 2}}},
     };
     for (const auto& c : cases) {
@@ -114,7 +118,8 @@ TEST(WorldGrid, WakeReachesSideNeighboursOnly) {
         std::fill(w.quiet.begin(), w.quiet.end(), 5);
         w.wake(c.x, c.y);
         for (int k = 0; k < w.CW * w.CHH; ++k) {
-            bool want = std::find(c.woken.begin(), c.woken.end(), std::pair{k % w.CW, k / w.CW}) != c.woken.end();
+            bool want =
+                std::find(c.woken.begin(), c.woken.end(), std::pair{k % w.CW, k / w.CW}) != c.woken.end();
             EXPECT_EQ(w.awake[k], want ? 1 : 0) << c.x << "," << c.y << " chunk " << k;
             EXPECT_EQ(w.quiet[k], want ? 0u : 5u);
             EXPECT_EQ(w.wake_epoch[k], want ? 1 : 0);
@@ -221,7 +226,7 @@ TEST(WorldStep, FallingEarthLandsBySpeedAndKind) {
         int speed, was, becomes, impact;
     };
     const Case cases[] = {
-        {3, DIRT, SAND, 3}, {5, 0, SAND, 5}, {4, DIRT, SAND, 4}, {2, DIRT, DIRT, 0},
+        {3, DIRT, SAND, 3}, {5, 0, SAND, 5},    {4, DIRT, SAND, 4},       {2, DIRT, DIRT, 0},
         {1, 0, DIRT, 0},    {5, GOLD, GOLD, 0}, {5, DIAMOND, DIAMOND, 0},
     };
     for (const auto& c : cases) {
@@ -237,6 +242,21 @@ TEST(WorldStep, FallingEarthLandsBySpeedAndKind) {
         EXPECT_EQ(w.impact_x, c.impact ? 8 : -1);
         EXPECT_EQ(w.impact_y, c.impact ? 24 : -1);
     }
+}
+
+TEST(WorldStep, ImpactNamesTheHardestLandingLowestChunkFirst) {
+    World w = air_world(64, 48);
+    fill(w, 1, 40, 62, 40, ROCK);
+    put(w, 40, 39, FALLING, 4, DIRT);  // chunk (2, 2)
+    put(w, 20, 39, FALLING, 4, DIRT);  // chunk (1, 2): lower index, same speed
+    put(w, 5, 39, FALLING, 3, DIRT);   // chunk (0, 2): slower
+    w.step();
+    EXPECT_EQ(w.impact, 4);
+    EXPECT_EQ(w.impact_x, 24);
+    EXPECT_EQ(w.impact_y, 40);
+    w.step();
+    EXPECT_EQ(w.impact, 0);
+    EXPECT_EQ(w.impact_x, 24);  // kept while nothing lands
 }
 
 TEST(WorldStep, FallingEarthWaitsOnFallingEarth) {
@@ -385,8 +405,10 @@ TEST(WorldStep, ClosedBoxKeepsItsSandAndWater) {
     for (int y = 3; y < 28; ++y)
         for (int x = 3; x < 61; ++x) {
             uint32_t v = r.below(10);
-            if (v < 3) put(w, x, y, SAND);
-            else if (v < 6) put(w, x, y, WATER);
+            if (v < 3)
+                put(w, x, y, SAND);
+            else if (v < 6)
+                put(w, x, y, WATER);
         }
     const int sand = w.count(SAND), water = w.count(WATER);
     for (int s = 0; s < 1000; ++s) {
@@ -425,7 +447,8 @@ TEST(WorldSupport, LedgeHoldsTwelveCells) {
         fill(w, 11, 20, 10 + len, 20, DIRT);
         int released = w.support_pass(1, 1, w.W - 2, w.H - 3);
         EXPECT_EQ(released, std::max(0, len - 12)) << len;
-        for (int i = 0; i < len; ++i) EXPECT_EQ(w.get_cell(11 + i, 20), i < 12 ? DIRT : FALLING) << len << " " << i;
+        for (int i = 0; i < len; ++i)
+            EXPECT_EQ(w.get_cell(11 + i, 20), i < 12 ? DIRT : FALLING) << len << " " << i;
     }
 }
 
@@ -438,8 +461,8 @@ TEST(WorldSupport, ColumnsStandAndLowRoofsRest) {
     for (int gap : {6, 7, 8, 9}) {
         World w = air_world(64, 64);
         fill(w, 1, 55, 62, 55, ROCK);
-        put(w, 30, 54, DIRT);           // floor on rock
-        put(w, 30, 53 - gap, DIRT);     // ceiling over `gap` air cells
+        put(w, 30, 54, DIRT);        // floor on rock
+        put(w, 30, 53 - gap, DIRT);  // ceiling over `gap` air cells
         EXPECT_EQ(w.support_pass(1, 1, w.W - 2, w.H - 3), gap <= 7 ? 0 : 1) << gap;
     }
 }
@@ -526,7 +549,8 @@ TEST(WorldCarve, ModesOnRock) {
     CarveResult drill = d.carve(48, 48, 12, World::DIG_DRILL);
     int disc = 0;
     for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 96; ++x) disc += (x + 0.5 - 48) * (x + 0.5 - 48) + (y + 0.5 - 48) * (y + 0.5 - 48) <= 144;
+        for (int x = 0; x < 96; ++x)
+            disc += (x + 0.5 - 48) * (x + 0.5 - 48) + (y + 0.5 - 48) * (y + 0.5 - 48) <= 144;
     EXPECT_EQ(drill.cells, rock - d.count(ROCK));
     EXPECT_GT(drill.cells, disc / 5);
     EXPECT_LT(drill.cells, disc * 2 / 5);
@@ -637,6 +661,8 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
             for (int y = 0; y < 70; ++y) ASSERT_EQ(w->get_cell(x, y), AIR);
             EXPECT_EQ(w->get_cell(x, 70), DIRT);
         }
+        // Gold less than 15 rows down can only be vein gold (or the camp's bonus).
+        const zumro::Noise vein(LEVELS[li].seed + 53, 0.09, 3);
         int gold = 0, diamonds = 0;
         for (int x = 1; x < w->W - 1; ++x) {
             int surface = 0;
@@ -649,6 +675,9 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
                     ++gold;
                     if (!under_camp) {
                         ASSERT_GT(y - surface, 6) << x << "," << y;
+                        if (y - surface <= 14) {
+                            ASSERT_GT(vein.get(x, y), 0.6) << x << "," << y;
+                        }
                     }
                 }
                 if (m == DIAMOND) {
@@ -662,13 +691,23 @@ TEST(WorldGenerate, LevelsAreRepeatableFramedAndWinnable) {
         EXPECT_GE(diamonds, LEVELS[li].diamonds) << "level " << li;
         EXPECT_TRUE(std::all_of(w->awake.begin(), w->awake.end(), [](uint8_t a) { return a == 1; }));
         EXPECT_EQ(w->dirty_count, 0);
-        EXPECT_TRUE(std::all_of(w->dirty_chunks.begin(), w->dirty_chunks.end(), [](uint8_t a) { return a == 0; }));
-        if (LEVELS[li].opts.gas > 0) {
-            EXPECT_GT(w->count(GAS), 40);
+        EXPECT_TRUE(
+            std::all_of(w->dirty_chunks.begin(), w->dirty_chunks.end(), [](uint8_t a) { return a == 0; }));
+        const WorldOptions& o = LEVELS[li].opts;
+        EXPECT_EQ(w->count(GAS) > 40, o.gas > 0) << "level " << li;
+        EXPECT_EQ(w->count(LAVA) > 30, o.lava > 0) << "level " << li;
+        if (o.gas == 0) {
+            EXPECT_EQ(w->count(GAS), 0);
         }
-        if (LEVELS[li].opts.lava > 0) {
-            EXPECT_GT(w->count(LAVA), 30);
+        if (o.lava == 0) {
+            EXPECT_EQ(w->count(LAVA), 0);
         }
+        // A lava basin starts at least lava_depth rows below row 70 and rises
+        // at most 17 rows above the floor it dropped to.
+        for (size_t i = 0; i < w->cells.size(); ++i)
+            if (w->cells[i] == LAVA) {
+                ASSERT_GE(static_cast<int>(i) / w->W, 70 + o.lava_depth - 17);
+            }
         EXPECT_GT(w->count(WATER), 30);
     }
 }

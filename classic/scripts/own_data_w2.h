@@ -1,0 +1,16 @@
+// OwnDataW2: the own cave table of world 2 ("volcano"). Constant data; the
+// rows are filled by the own-cave table builder and read only through
+// OwnCaves::world.
+#pragma once
+
+#include <vector>
+
+#include "classic/scripts/cave_def.h"
+
+namespace zumro::cave {
+
+struct OwnDataW2 {
+    static const std::vector<CaveDef> CAVES;
+};
+
+}  // namespace zumro::cave

@@ -1,0 +1,44 @@
+#include "engine/app_loop.h"
+
+#include <algorithm>
+
+#include "engine/files.h"
+
+namespace zumro {
+
+AppLoop::AppLoop(Window& window, SceneTree& tree, const Clock& clock)
+    : _win(window), _tree(tree), _clock(clock) {}
+
+bool AppLoop::step() {
+    uint64_t now = _clock.ticks_usec();
+    double dt = _started ? static_cast<double>(now - _last_usec) / 1e6 : 0.0;
+    _started = true;
+    _last_usec = now;
+    return step(dt);
+}
+
+bool AppLoop::step(double dt) {
+    dt = std::clamp(dt, 0.0, max_frame_dt);
+    _events.clear();
+    bool alive = _win.poll(_events);
+    for (InputEvent& e : _events) _tree.feed_input(e);
+    _tree.advance(dt);
+    _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
+    _tree.draw(_canvas);
+    _stats = _win.backend().draw(_canvas, _win.drawable_size(), clear_color);
+    if (!_capture_path.empty()) {
+        _capture_result = Files::save_png(_win.capture(), _capture_path);
+        _capture_path.clear();
+    }
+    _win.present();
+    _tree.end_frame();
+    return alive && !_tree.quit_requested();
+}
+
+int AppLoop::run() {
+    while (step()) {
+    }
+    return 0;
+}
+
+}  // namespace zumro

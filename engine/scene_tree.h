@@ -1,0 +1,68 @@
+// The tree of nodes and one frame's passes over it.
+//
+//   SceneTree tree;                       // owns a root Node
+//   tree.root()->add_child(std::make_unique<Game>());
+//   tree.feed_input(event);               // per event, top-most node first
+//   tree.advance(dt_seconds);             // physics steps at the fixed rate, then process
+//   tree.draw(canvas);
+//   tree.end_frame();                     // deferred calls, then queued frees
+//
+// The fixed rate: physics_process runs every 1 / physics_hz seconds of frame
+// time, at most `max_physics_steps` times a frame (the rest is dropped, so a
+// stall never snowballs). `physics_fraction()` tells how far the present
+// frame lies between the last physics tick and the next (0..1), for drawing
+// moving things between ticks. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace zumro {
+
+class Canvas;
+
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node* root() { return _root.get(); }
+
+    void feed_input(InputEvent& e);
+    void advance(double dt);
+    void draw(Canvas& canvas);
+    void end_frame();
+
+    double physics_hz = 60;
+    int max_physics_steps = 8;
+    double physics_fraction() const { return _fraction; }
+    uint64_t frames() const { return _frames; }
+    uint64_t physics_ticks() const { return _ticks; }
+
+    void quit() { _quit = true; }
+    bool quit_requested() const { return _quit; }
+
+    // Node's side.
+    void queue_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }
+    void queue_free(Node* n) { _to_free.push_back(n); }
+    void node_entered(Node* n) { _need_ready.push_back(n); }
+
+private:
+    void _run_ready();
+    void _draw_node(Node* n, Canvas& c, const Xform2D& parent, int layer);
+    std::unique_ptr<Node> _root;
+    std::vector<std::function<void()>> _deferred;
+    std::vector<Node*> _to_free;
+    std::vector<Node*> _need_ready;
+    double _acc = 0;
+    double _fraction = 0;
+    uint64_t _frames = 0, _ticks = 0;
+    bool _quit = false;
+};
+
+}  // namespace zumro

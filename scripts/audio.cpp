@@ -79,6 +79,13 @@ Audio::Audio(SoundBackend& backend, ClockMs clock, std::optional<uint64_t> seed,
         };
     }
     if (!_fs_path) _fs_path = [](const std::string& p) { return Assets::fs_path(p); };
+    name = "Audio";
+}
+
+Audio::Audio(std::unique_ptr<SoundBackend> backend, ClockMs clock, std::optional<uint64_t> seed,
+             PathLookup fs_path)
+    : Audio(*backend, std::move(clock), seed, std::move(fs_path)) {
+    _own_backend = std::move(backend);
 }
 
 Audio::~Audio() {
@@ -338,6 +345,7 @@ bool Audio::voice_playing() const {
 
 void Audio::process(double delta) {
     if (!_started || !(delta >= 0.0)) return;
+    _backend.update(delta);
     auto vv = volumes.find("Voice");
     double want = voice_playing() && vv != volumes.end() && vv->second > 0.05 ? duck_want : 0.0;
     if (duck_db != want) {

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
+#include "engine/scene_tree.h"
 #include "scripts/assets.h"
 #include "scripts/mixer_backend.h"
 #include "scripts/world.h"
@@ -517,4 +520,30 @@ TEST(AudioScan, OnTheDigWorld) {
     EXPECT_EQ(c.gas, 1);
     EXPECT_EQ(c.fire, 0);
     EXPECT_EQ(Audio::scan_around(w, 63, 47).fire, 1);
+}
+
+// The manager as the shell holds it: a node in the tree, on the sound device.
+TEST_F(AudioTest, AsANodeOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::create_directories(dir / "res/audio/vo");
+    ASSERT_TRUE(
+        zumro::test::write_file((dir / "res/audio/vo/vo_hi.ogg").string(),
+                                zumro::test::encode_ogg(zumro::test::sine(440, 0.1, 48000, 0.3f), 2, 48000)));
+    ResourceRoots roots{(dir / "res").string(), (dir / "exe").string()};
+    zumro::SceneTree tree;
+    Audio* a = tree.root()->add_child(
+        std::make_unique<Audio>(std::make_unique<zumro::MixerBackend>(), Audio::ClockMs{}, std::nullopt,
+                                [roots](const std::string& p) { return Assets::fs_path(p, roots); }));
+    tree.advance(0.0);
+    EXPECT_EQ(a->name, "Audio");
+    ASSERT_TRUE(a->has_voice("hi"));
+    ASSERT_TRUE(a->say("hi"));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (a->voice_playing() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tree.advance(0.01);
+        tree.end_frame();
+    }
+    EXPECT_FALSE(a->voice_playing());
+    EXPECT_LT(a->duck_db, 0.0);  // it ducked while the line played, and eases back
 }

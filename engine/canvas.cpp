@@ -41,6 +41,11 @@ bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return !(neg && pos);
 }
 
+// The triangles of a convex polygon of n points as a fan from point 0.
+void fan(size_t n, std::vector<uint32_t>& out) {
+    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+}
+
 // Ear clipping into `out` (indices into p). Works for simple polygons of
 // either winding; gives up gracefully (fan of the rest) on self-intersection.
 void triangulate(std::span<const Vec2> p, std::vector<uint32_t>& out) {
@@ -48,11 +53,7 @@ void triangulate(std::span<const Vec2> p, std::vector<uint32_t>& out) {
     size_t n = p.size();
     if (n < 3) return;
     if (is_convex(p)) {
-        for (uint32_t i = 1; i + 1 < n; ++i) {
-            out.push_back(0);
-            out.push_back(i);
-            out.push_back(i + 1);
-        }
+        fan(n, out);
         return;
     }
     std::vector<uint32_t> v(n);
@@ -407,17 +408,6 @@ int Canvas::_segments_for(float rpx) {
 
 // ---- fills ---------------------------------------------------------------
 
-void Canvas::draw_rect(Rect2 r, Color c) {
-    float s;
-    uint32_t b = begin_primitive({}, 4, 6, &s);
-    Vec2 w = _atlas.white_uv();
-    push_vertex(r.pos, w, c, s);
-    push_vertex({r.pos.x + r.size.x, r.pos.y}, w, c, s);
-    push_vertex(r.end(), w, c, s);
-    push_vertex({r.pos.x, r.pos.y + r.size.y}, w, c, s);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
-}
-
 void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl) {
     float s;
     uint32_t b = begin_primitive({}, 4, 6, &s);
@@ -427,6 +417,10 @@ void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl)
     push_vertex(r.end(), w, br, s);
     push_vertex({r.pos.x, r.pos.y + r.size.y}, w, bl, s);
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
+}
+
+void Canvas::draw_rect(Rect2 r, Color c) {
+    draw_rect_gradient(r, c, c, c, c);
 }
 
 void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {
@@ -612,11 +606,7 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
         return;
     }
     _tmp_idx.clear();
-    for (uint32_t i = 1; i + 1 < pts.size(); ++i) {
-        _tmp_idx.push_back(0);
-        _tmp_idx.push_back(i);
-        _tmp_idx.push_back(i + 1);
-    }
+    fan(pts.size(), _tmp_idx);
     _fill_aa(pts, c);
 }
 

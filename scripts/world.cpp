@@ -279,6 +279,13 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
         }
         return false;
     };
+    // ... and flow up to `limit` free cells along the row toward s.
+    auto flow_along = [&](int s, int limit, uint8_t hop) {
+        int n = 0;
+        while (n < limit && _look(x + s * (n + 1), y) == AIR) ++n;
+        if (n > 0) move_to(x + s * n, y, cw.ep, hop);
+        return n > 0;
+    };
 
     switch (m) {
         case SAND:
@@ -326,14 +333,8 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
             if (run_down_diagonal()) break;
             if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
                 const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                for (int s : {d, -d}) {
-                    int n = 0;
-                    while (n < WATER_FLOW && _look(x + s * (n + 1), y) == AIR) ++n;
-                    if (n > 0) {
-                        move_to(x + s * n, y, cw.ep, hop);
-                        break;
-                    }
-                }
+                for (int s : {d, -d})
+                    if (flow_along(s, WATER_FLOW, hop)) break;
             }
             break;
         }
@@ -365,9 +366,7 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
             if (run_down_diagonal()) break;
             if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
                 const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                int n = 0;
-                while (n < LAVA_FLOW && _look(x + d * (n + 1), y) == AIR) ++n;
-                if (n > 0) move_to(x + d * n, y, cw.ep, hop);
+                flow_along(d, LAVA_FLOW, hop);
             }
             break;
         }

@@ -470,19 +470,16 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
             out.truncated = true;
             return;
         }
-        // Greedy: the longest run of whole words that fits.
-        size_t b = a;
-        size_t best = a;
-        float w = 0;
         if (!st.wrap) {
-            b = n;
-            w = width_of(a, n);
-            if (w > st.max_width && st.ellipsis)
+            if (width_of(a, n) > st.max_width && st.ellipsis)
                 emit_cut(a, n);
             else
                 emit(a, n, false);
             return;
         }
+        // Greedy: the longest run of whole words that fits.
+        size_t b = a;
+        size_t best = a;
         while (b < n) {
             size_t e = b;
             while (e < n && is_space(para[e])) ++e;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,39 @@ TEST(Solver, PushesABoulderSidewaysToOpenTheWay) {
     EXPECT_EQ(r.moves.rfind("R", 0), 0u);
     EXPECT_GE(std::atoi(r.moves.c_str() + 1), PUSH_TICKS) << r.moves;
     expect_replays_as_solved(c, r);
+}
+
+TEST(Solver, RealPlansDrawTheFirstStepOrderAndBreakTiesOnAnEvenDraw) {
+    // Two diamonds beside the player. A real plan draws four slot numbers
+    // at the player's cell (slot k looks at (k + r) mod 4), and the second
+    // diamond dequeued at the same distance replaces the first on an even
+    // draw. A look-ahead plan draws nothing and keeps the fixed order.
+    const CaveDef c = cave_of({"aaaaa", "a414a", "aaaaa"}, 1);
+    Solver bot;
+    bot.sim.setup(c);
+    std::set<std::vector<int>> outcomes;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        Random expect(seed);
+        std::vector<int> order;
+        for (uint32_t k = 0; k < 4; ++k) {
+            const int d = static_cast<int>((k + uint64_t{expect.next_u32()}) % 4);
+            if ((d == 0 || d == 2) && std::find(order.begin(), order.end(), d) == order.end())
+                order.push_back(d);
+        }
+        std::vector<int> want;
+        if (order.size() == 2)
+            want = {expect.next_u32() % 2 == 0 ? order[1] : order[0]};
+        else if (order.size() == 1)
+            want = {order[0]};
+        bot.rng.seed(seed);
+        EXPECT_EQ(bot._plan(), want) << "seed " << seed;
+        EXPECT_EQ(bot.rng.get_state(), expect.get_state()) << "seed " << seed;
+        outcomes.insert(want);
+    }
+    EXPECT_TRUE(outcomes.count({0}) && outcomes.count({2}));
+    const uint64_t before = bot.rng.get_state();
+    EXPECT_EQ(bot._plan_for(bot.sim, false), (std::vector<int>{0}));
+    EXPECT_EQ(bot.rng.get_state(), before);
 }
 
 TEST(Solver, NeverPlansAPushIntoTheOuterColumnOrUpward) {

@@ -22,6 +22,7 @@ size_t mem_read(void* ptr, size_t size, size_t nmemb, void* src) {
     size_t want = size * nmemb;
     size_t left = m->size - m->pos;
     if (want > left) want = left - left % size;
+    if (want == 0) return 0;
     std::memcpy(ptr, m->data + m->pos, want);
     m->pos += want;
     return want / size;

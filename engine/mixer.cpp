@@ -71,7 +71,9 @@ struct Mixer::Core {
     struct Insert {
         uint32_t id = 0;
         EffectKind kind = EffectKind::LowPass;
-        // low-pass: transposed direct form II, per channel
+        // low-pass: transposed direct form II, per channel; the cutoff glides
+        // to its target by at most an octave a block, so a jump does not click
+        float cutoff = 20000.0f, cutoff_target = 20000.0f;
         double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
         double z[2][2] = {{0, 0}, {0, 0}};
         // limiter
@@ -103,6 +105,7 @@ struct Mixer::Core {
     int bus_count = 1;
 
     void set_lowpass(Insert& in, float cutoff_hz) {
+        in.cutoff = cutoff_hz;
         double f = std::clamp(static_cast<double>(cutoff_hz), 10.0, 0.49 * rate);
         double w0 = 2.0 * M_PI * f / rate;
         double c = std::cos(w0), alpha = std::sin(w0) / (2.0 * M_SQRT1_2);
@@ -157,6 +160,7 @@ struct Mixer::Core {
                 in.id = c.effect_id;
                 in.kind = c.kind;
                 if (c.kind == EffectKind::LowPass) {
+                    in.cutoff_target = c.f0;
                     set_lowpass(in, c.f0);
                 } else {
                     in.thr = db_to_gain(c.f0);
@@ -180,7 +184,7 @@ struct Mixer::Core {
                 Bus& b = buses[c.bus];
                 for (int i = 0; i < b.n_inserts; ++i)
                     if (b.inserts[i].id == c.effect_id && b.inserts[i].kind == EffectKind::LowPass)
-                        set_lowpass(b.inserts[i], c.f0);
+                        b.inserts[i].cutoff_target = c.f0;
                 break;
             }
         }
@@ -263,8 +267,10 @@ struct Mixer::Core {
         if (finished || v.stopping) finish(player);
     }
 
-    static void run_insert(Insert& in, float* buf, int n) {
+    void run_insert(Insert& in, float* buf, int n) {
         if (in.kind == EffectKind::LowPass) {
+            if (in.cutoff != in.cutoff_target)
+                set_lowpass(in, std::clamp(in.cutoff_target, in.cutoff * 0.5f, in.cutoff * 2.0f));
             for (int ch = 0; ch < 2; ++ch) {
                 double z1 = in.z[ch][0], z2 = in.z[ch][1];
                 for (int i = 0; i < n; ++i) {
@@ -443,12 +449,16 @@ float Mixer::bus_volume_db(int bus) const {
     return bus >= 0 && bus < bus_count() ? _bus_db[bus] : SILENT_DB;
 }
 
+float Mixer::_clamp_cutoff(float hz) const {
+    return std::isfinite(hz) ? std::clamp(hz, 10.0f, 0.49f * static_cast<float>(_rate)) : 20000.0f;
+}
+
 uint32_t Mixer::add_lowpass(int bus, float cutoff_hz) {
     if (bus < 0 || bus >= bus_count() || _bus_effects[bus].size() >= MAX_INSERTS) return 0;
     EffectInfo e;
     e.id = _next_effect_id++;
     e.kind = EffectKind::LowPass;
-    e.cutoff_hz = std::isfinite(cutoff_hz) ? cutoff_hz : 20000.0f;
+    e.cutoff_hz = _clamp_cutoff(cutoff_hz);
     _bus_effects[bus].push_back(e);
     Command c;
     c.type = Command::AddEffect;
@@ -492,7 +502,8 @@ int Mixer::_bus_of_effect(uint32_t id, size_t* pos) const {
 void Mixer::set_lowpass_cutoff(uint32_t effect_id, float cutoff_hz) {
     size_t pos = 0;
     int bus = _bus_of_effect(effect_id, &pos);
-    if (bus < 0 || !std::isfinite(cutoff_hz)) return;
+    if (bus < 0) return;
+    cutoff_hz = _clamp_cutoff(cutoff_hz);
     EffectInfo& e = _bus_effects[bus][pos];
     if (e.kind != EffectKind::LowPass || e.cutoff_hz == cutoff_hz) return;
     e.cutoff_hz = cutoff_hz;

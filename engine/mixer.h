@@ -5,7 +5,8 @@
 // with a volume in dB (-80 and below is silence) and a pitch factor that
 // resamples. Each player feeds one bus; every bus feeds the master bus. A bus
 // has a volume in dB and a chain of inserts (a biquad low-pass whose cutoff
-// may change every frame, or a peak limiter). It knows nothing of the game.
+// may change every frame and glides there by at most an octave a block, or a
+// peak limiter). It knows nothing of the game.
 //
 // Use:
 //   Mixer mix;                                    // opens the SDL device
@@ -169,6 +170,7 @@ private:
     void _stream_loop();
     void _pump_streams();
     int _bus_of_effect(uint32_t id, size_t* pos) const;
+    float _clamp_cutoff(float hz) const;
 
     int _rate = 48000;
     uint32_t _device = 0;

@@ -8,8 +8,7 @@
 #    a phone package cannot list its folders.
 add_library(zumro_assets STATIC ${CMAKE_CURRENT_LIST_DIR}/assets.cpp)
 zumro_target(zumro_assets)
-target_compile_definitions(zumro_assets PRIVATE
-  ZUMRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZUMRO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_link_libraries(zumro_assets PUBLIC zumro_engine)
 
 set(_font_outputs)
 foreach(_font NotoKufiArabic-Bold.ttf NotoKufiArabic-Regular.ttf NotoSansArabic-Regular.ttf DejaVuSans.ttf)

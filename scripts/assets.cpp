@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/files.h"
+
 namespace fs = std::filesystem;
 
 namespace zumro {
@@ -23,14 +25,6 @@ constexpr const char* SYMBOLS = "DejaVuSans.ttf";
 
 bool starts_with(const std::string& s, const char* p) {
     return s.rfind(p, 0) == 0;
-}
-
-bool is_inside(const fs::path& inner, const fs::path& outer) {
-    std::error_code ec;
-    fs::path a = fs::weakly_canonical(inner, ec), b = fs::weakly_canonical(outer, ec);
-    if (ec || b.empty()) return false;
-    auto rel = a.lexically_relative(b);
-    return !rel.empty() && *rel.begin() != "..";
 }
 
 // The readable path of a font file of the fonts folder, when it exists and loads.
@@ -52,21 +46,16 @@ void add_symbols(FontChoice& c, const ResourceRoots& roots, const Assets::FontCh
 }  // namespace
 
 ResourceRoots ResourceRoots::detect() {
-    ResourceRoots r;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    r.exe_dir = ec ? fs::current_path(ec).string() : exe.parent_path().string();
-    r.resource_dir = r.exe_dir;
-#if defined(ZUMRO_SOURCE_DIR) && defined(ZUMRO_BINARY_DIR)
-    if (fs::is_directory(ZUMRO_SOURCE_DIR, ec) && is_inside(r.exe_dir, ZUMRO_BINARY_DIR))
-        r.resource_dir = ZUMRO_SOURCE_DIR;
-#endif
-    return r;
+    auto bare = [](std::string d) {
+        while (d.size() > 1 && d.back() == '/') d.pop_back();
+        return d;
+    };
+    return ResourceRoots{bare(Files::resource_dir()), bare(Files::executable_dir())};
 }
 
 std::string Assets::fs_path(const std::string& res_path) {
-    static const ResourceRoots roots = ResourceRoots::detect();  // the process's own, fixed at start
-    return fs_path(res_path, roots);
+    if (!starts_with(res_path, SCHEME)) return res_path;
+    return fs_path(res_path, ResourceRoots::detect());
 }
 
 std::string Assets::fs_path(const std::string& res_path, const ResourceRoots& roots) {
@@ -92,6 +81,46 @@ bool Assets::looks_like_font(const std::string& path) {
     for (const auto& t : sfnt_tags)
         if (std::memcmp(head, t, 4) == 0) return tables > 0;
     return false;
+}
+
+bool Assets::font_loads(const std::string& path) {
+    return looks_like_font(path) && Font::load({path}) != nullptr;
+}
+
+std::shared_ptr<Font> Assets::make_font(const FontChoice& c) {
+    std::shared_ptr<Font> f;
+    if (!c.file.empty()) f = Font::load({c.file}, static_cast<float>(c.weight));
+    if (!f) return Font::load_system(c.file.empty() ? c.system_families : UI_FAMILIES);
+    for (const std::string& p : c.fallback_files) f->add_fallback_file(p);
+    for (const std::string& fam : c.fallback_families) f->add_system_fallback(fam);
+    return f;
+}
+
+std::shared_ptr<Font> Assets::arabic_font(int weight) {
+    return arabic_font(weight, ResourceRoots::detect());
+}
+
+std::shared_ptr<Font> Assets::arabic_font(int weight, const ResourceRoots& roots) {
+    return make_font(resolve_arabic_font(weight, roots));
+}
+
+std::shared_ptr<Font> Assets::font_named(const std::string& name) {
+    return font_named(name, ResourceRoots::detect());
+}
+
+std::shared_ptr<Font> Assets::font_named(const std::string& name, const ResourceRoots& roots) {
+    return make_font(resolve_font_named(name, roots));
+}
+
+Texture Assets::load_texture(const std::string& res_path) {
+    return load_texture(res_path, ResourceRoots::detect());
+}
+
+Texture Assets::load_texture(const std::string& res_path, const ResourceRoots& roots) {
+    std::string p = fs_path(res_path, roots);
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return Texture();
+    return Texture::load(p, true);  // !ok() when it does not decode
 }
 
 std::string Assets::stand_in(const std::string& face, int weight) {

@@ -21,13 +21,22 @@
 // record (which file, which weight, which fallbacks or system families), so
 // the lookup order is testable without the text engine.
 //
+// arabic_font(), font_named() and load_texture() make the engine's fonts and
+// textures from these choices; a texture needs the window's GL context, so
+// they belong to the main thread. fs_path() and the resolve_* helpers run
+// anywhere.
+//
 // No state, no cache: every call looks again; callers keep what they load.
 // Nothing reports an error: a missing or broken file gives the next choice.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/font.h"
+#include "engine/texture.h"
 
 namespace zumro {
 
@@ -37,8 +46,8 @@ struct ResourceRoots {
     std::string resource_dir;
     std::string exe_dir;
 
-    // The roots of this process: a development run is an executable inside
-    // the build tree of the project it was built from.
+    // The roots of this process, as the engine's files see them: the project
+    // folder in a development build, the executable's folder in a packaged one.
     static ResourceRoots detect();
 };
 
@@ -64,15 +73,28 @@ public:
     static std::string fs_path(const std::string& res_path);
     static std::string fs_path(const std::string& res_path, const ResourceRoots& roots);
 
-    // True when the file at `path` opens as a font; the default check reads
-    // the TrueType/OpenType header.
+    // The interface font (callers pass 700 or 600), a title font by its
+    // short name ("rakkas", "changa"; anything else is arabic_font(600)), and
+    // a picture (PNG or JPEG, mipmapped; !ok() when missing or unreadable).
+    static std::shared_ptr<Font> arabic_font(int weight = 600);
+    static std::shared_ptr<Font> font_named(const std::string& name);
+    static Texture load_texture(const std::string& res_path);
+    static std::shared_ptr<Font> arabic_font(int weight, const ResourceRoots& roots);
+    static std::shared_ptr<Font> font_named(const std::string& name, const ResourceRoots& roots);
+    static Texture load_texture(const std::string& res_path, const ResourceRoots& roots);
+    // The font a choice describes; null only when not even a system font loads.
+    static std::shared_ptr<Font> make_font(const FontChoice& c);
+
+    // True when the file at `path` opens as a font. looks_like_font reads
+    // only the TrueType/OpenType header; font_loads opens it with the engine.
     using FontCheck = std::function<bool(const std::string& path)>;
     static bool looks_like_font(const std::string& path);
+    static bool font_loads(const std::string& path);
 
     static FontChoice resolve_arabic_font(int weight, const ResourceRoots& roots,
-                                          const FontCheck& loads = looks_like_font);
+                                          const FontCheck& loads = font_loads);
     static FontChoice resolve_font_named(const std::string& name, const ResourceRoots& roots,
-                                         const FontCheck& loads = looks_like_font);
+                                         const FontCheck& loads = font_loads);
 
     // The stand-in file of a named face at a weight ("" when none).
     static std::string stand_in(const std::string& face, int weight);

@@ -79,11 +79,24 @@ Audio::Audio(SoundBackend& backend, ClockMs clock, std::optional<uint64_t> seed,
         };
     }
     if (!_fs_path) _fs_path = [](const std::string& p) { return Assets::fs_path(p); };
+    name = "Audio";
+}
+
+Audio::Audio(std::unique_ptr<SoundBackend> backend, ClockMs clock, std::optional<uint64_t> seed,
+             PathLookup fs_path)
+    : Audio(*backend, std::move(clock), seed, std::move(fs_path)) {
+    _own_backend = std::move(backend);
 }
 
 Audio::~Audio() {
-    // The voice player's callback points at this manager.
+    // The players die with the manager (the voice player's callback points at it).
     if (_voice != SoundBackend::NONE) _backend.set_on_finished(_voice, nullptr);
+    std::vector<SoundBackend::PlayerId> mine = _sfx_pool;
+    for (SoundBackend::PlayerId p : {_music_a, _music_b, _voice}) mine.push_back(p);
+    for (auto& [key, p] : _amb_players) mine.push_back(p);
+    for (SoundBackend::PlayerId p : mine)
+        if (p != SoundBackend::NONE) _backend.free_player(p);
+    _clear_streams();
 }
 
 void Audio::start() {
@@ -332,6 +345,7 @@ bool Audio::voice_playing() const {
 
 void Audio::process(double delta) {
     if (!_started || !(delta >= 0.0)) return;
+    _backend.update(delta);
     auto vv = volumes.find("Voice");
     double want = voice_playing() && vv != volumes.end() && vv->second > 0.05 ? duck_want : 0.0;
     if (duck_db != want) {

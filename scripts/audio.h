@@ -7,12 +7,12 @@
 // cross-fade; a looping player per ambience bed; one voice player with a
 // queue, under which music, ambience and effects duck.
 //
-//   Audio audio(backend);            // clock and random source may be injected
-//   audio.start();                   // buses, players, the index
-//   audio.sfx("rock_land", 0.8f);    // a random take, at most 12 at once
-//   audio.play_music("m_camp");
-//   audio.say("hero_dig");
-//   each frame: audio.process(dt);   // ducking, ambience levels, fades
+//   auto* audio = shell->add_child(std::make_unique<Audio>(std::make_unique<MixerBackend>()));
+//   // entering the tree runs start(): buses, players, the index
+//   audio->sfx("rock_land", 0.8);    // a random take, at most 12 at once
+//   audio->play_music("m_camp");
+//   audio->say("hero_dig");
+//   // every frame process(dt) steps the backend, ducking, ambience and fades
 //
 // Every key is optional: a key without a file, or whose file does not
 // load, is silence and reports nothing. Nothing throws.
@@ -27,10 +27,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/node.h"
 #include "engine/random.h"
 #include "scripts/audio_backend.h"
 
@@ -57,7 +59,7 @@ struct DigMaterials {
     static constexpr int FIRE = 12;
 };
 
-class Audio {
+class Audio : public Node {
 public:
     static constexpr std::array<const char*, 4> BUS_NAMES = {"Music", "SFX", "Ambience", "Voice"};
     static constexpr std::array<const char*, 4> SUBS = {"sfx", "music", "ambience", "vo"};
@@ -80,14 +82,18 @@ public:
     // fs_path: resource path -> readable path (default Assets::fs_path).
     explicit Audio(SoundBackend& backend, ClockMs clock = {}, std::optional<uint64_t> seed = std::nullopt,
                    PathLookup fs_path = {});
-    ~Audio();
-    Audio(const Audio&) = delete;
-    Audio& operator=(const Audio&) = delete;
+    // The same, owning its backend.
+    explicit Audio(std::unique_ptr<SoundBackend> backend, ClockMs clock = {},
+                   std::optional<uint64_t> seed = std::nullopt, PathLookup fs_path = {});
+    ~Audio() override;
 
-    // Entering the running game: buses, players, then reload().
+    SoundBackend& backend() { return _backend; }
+
+    // Entering the running game: buses, players, then reload(). ready() runs it.
     void start();
-    // Every frame, delta in seconds.
-    void process(double delta);
+    void ready() override { start(); }
+    // Every frame, delta in seconds: the backend's update, then the rules.
+    void process(double delta) override;
 
     void setup_buses();
     void apply_volumes();
@@ -161,6 +167,7 @@ private:
     std::vector<std::string> _list_folder(const std::string& folder);
     double _now_s() const { return static_cast<double>(_clock()) / 1000.0; }
 
+    std::unique_ptr<SoundBackend> _own_backend;
     SoundBackend& _backend;
     ClockMs _clock;
     std::optional<uint64_t> _seed;

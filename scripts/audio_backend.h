@@ -19,6 +19,9 @@ public:
 
     virtual ~SoundBackend() = default;
 
+    // Once a frame, before the manager's own step: natural ends arrive here.
+    virtual void update(double /*dt_s*/) {}
+
     // Buses, by name. add_bus appends a bus routed to the master bus.
     virtual bool has_bus(const std::string& name) const = 0;
     virtual void add_bus(const std::string& name) = 0;

@@ -2,8 +2,8 @@
 //
 // Owns the mixer unless one is lent to it; modes that need more than the
 // manager (a low-pass on the music bus, players of their own) reach the
-// mixer through mixer(). Main thread only; call update(dt) once a frame so
-// that natural ends arrive.
+// mixer through mixer(). Main thread only; update(dt) runs once a frame (the
+// sound manager's frame step calls it) so that natural ends arrive.
 #pragma once
 
 #include <memory>
@@ -21,7 +21,7 @@ public:
     ~MixerBackend() override;
 
     audio::Mixer& mixer() { return *_mix; }
-    void update(double dt_s) { _mix->update(dt_s); }
+    void update(double dt_s) override { _mix->update(dt_s); }
 
     bool has_bus(const std::string& name) const override { return _mix->find_bus(name) >= 0; }
     void add_bus(const std::string& name) override { _mix->add_bus(name); }

@@ -52,6 +52,36 @@ CaveDef settling_cave() {
     return c;
 }
 
+// A modern hunting cave: enemies of every kind, amoeba and water among
+// boulders, diamonds and dirt; set up again every 400 ticks.
+CaveDef active_cave() {
+    zumro::Random r(99);
+    CaveDef c;
+    c.width = W;
+    c.height = H;
+    c.modern = true;
+    c.hunt = true;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
+                c.tiles += 'a';
+                continue;
+            }
+            const uint32_t v = r.below(1000);
+            c.tiles += v < 150   ? '3'
+                       : v < 220 ? '4'
+                       : v < 420 ? '2'
+                       : v < 470 ? 'W'
+                       : v < 480 ? "bcdef"[r.below(5)]
+                       : v < 484 ? 'g'
+                       : v < 500 ? '9'
+                                 : '0';
+        }
+    }
+    c.tiles[2 * W + 2] = '1';
+    return c;
+}
+
 void report(benchmark::State& state, int64_t ticks) {
     state.counters["ticks_per_s"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
@@ -86,6 +116,21 @@ void BM_SettlingCave(benchmark::State& state) {
     report(state, ticks);
 }
 BENCHMARK(BM_SettlingCave);
+
+void BM_ActiveCave(benchmark::State& state) {
+    const CaveDef c = active_cave();
+    Sim sim;
+    sim.setup(c);
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        if (sim.ticks == 400) sim.setup(c);
+        sim.tick(TickInput{(sim.ticks / 5) % 4, false, false});
+        benchmark::DoNotOptimize(sim.events.data());
+        ++ticks;
+    }
+    report(state, ticks);
+}
+BENCHMARK(BM_ActiveCave);
 
 // The bot's look-ahead: a full copy of a running simulator.
 void BM_Copy(benchmark::State& state) {

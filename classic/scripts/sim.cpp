@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace zumro::cave {
@@ -111,6 +112,15 @@ constexpr std::array<int, 256> make_symbol_table() {
     return t;
 }
 constexpr std::array<int, 256> SYMBOLS = make_symbol_table();
+
+// Types the scan never steps (most of a cave), for a quick skip. LOOSE,
+// WATER and LAVA step only in modern caves and are left to the switch.
+constexpr std::array<bool, TYPE_COUNT> make_inert_table() {
+    std::array<bool, TYPE_COUNT> t{};
+    for (int v : {EMPTY, DIRT, WALL, SOLID, EXIT_OPEN, UNKNOWN, ICE, MAGIC, TUBE}) t[v] = true;
+    return t;
+}
+constexpr std::array<bool, TYPE_COUNT> INERT = make_inert_table();
 
 }  // namespace
 
@@ -342,13 +352,17 @@ void Sim::tick(const TickInput& in) {
     if (!usable()) return;  // a refused cave stays as it is
     std::memset(acted.data(), 0, acted.size());
     amoeba_next.clear();
+    bool has_amoeba = false;
 
+    // The arrays are not resized during a tick, so their addresses hold.
+    const uint8_t* const act = acted.data();
+    const int32_t* const cl = cell.data();
     for (int y = 0; y < h; ++y) {
         const int row = y * w;
         for (int x = 0; x < w; ++x) {
             const int i = row + x;
-            if (acted[i]) continue;
-            const int t = cell[i];
+            const int t = cl[i];
+            if (static_cast<unsigned>(t) >= TYPE_COUNT || INERT[t] || act[i]) continue;
             switch (t) {
                 case BOULDER:
                 case DIAMOND:
@@ -374,33 +388,45 @@ void Sim::tick(const TickInput& in) {
                         acted[i] = 1;
                     }
                     break;
-                // Enemies, amoeba, plasma, growing walls, detonators and the
-                // modern materials step here once their rules exist.
-                default:
+                case PROTOZOA:
+                case CAVEGULL:
+                case CILLA:
+                case EATER:
+                case AGGRESSOR:
+                    _step_enemy(x, y, i, t);
+                    break;
+                case AMOEBA:
+                    has_amoeba = true;
+                    _step_amoeba(x, y, i);
+                    break;
+                case PLASMA:
+                    _step_plasma(x, y, i);
+                    break;
+                case WALL_H:
+                case WALL_V:
+                    _step_growing_wall(x, y, i, t);
+                    break;
+                case DETONATOR:
+                    _step_detonator(i);
+                    break;
+                case LOOSE:
+                    if (modern) _step_loose(x, y, i);
+                    break;
+                case WATER:
+                case LAVA:
+                    if (modern) _step_fluid(x, y, i, t);
+                    break;
+                default:  // inert
                     break;
             }
         }
     }
 
     if (player_idx >= 0) last_target = player_xy();
+    _amoeba_controller(has_amoeba);
+    if (modern) _lava_burn();
     ++ticks;
     _clock_step();
-}
-
-void Sim::_move(int from, int to, int d) {
-    cell[to] = cell[from];
-    cell[from] = EMPTY;
-    dirv[to] = d;
-    dirv[from] = -1;
-    fallt[to] = d == 3 ? fallt[from] + 1 : 0;
-    fallt[from] = 0;
-    want[to] = want[from];
-    alert[to] = alert[from];
-    alert[from] = 0;
-    bomb_armed[to] = bomb_armed[from];
-    bomb_armed[from] = 0;
-    acted[to] = 1;
-    if (cell[to] == PLAYER) player_idx = to;
 }
 
 void Sim::_swap(int a, int b, int d) {
@@ -450,42 +476,48 @@ void Sim::_step_explosion(int i) {
 }
 
 void Sim::_step_faller(int x, int y, int i, int t) {
+    // Local array addresses: they hold for the whole tick, and the byte
+    // stores would otherwise make the compiler fetch them again and again.
+    int32_t* const c = cell.data();
+    int32_t* const dv = dirv.data();
+    int32_t* const ft = fallt.data();
     acted[i] = 1;
     if (t == BOMB && bomb_armed[i]) {
         bomb_armed[i] = 0;
-        cell[i] = EMPTY;
+        c[i] = EMPTY;
         _explode(x, y, 1, -1, EXPLOSION_TICKS);
         return;
     }
-    const int b = _nb(x, y, 0, 1);
-    if (cell[b] == EMPTY) {
+    const int b = y + 1 < h ? i + w : x;  // below, wrapped
+    const int u = c[b];
+    if (u == EMPTY) {
         _move(i, b, 3);
         return;
     }
-    if (modern && t == BOULDER && cell[b] == WATER && ticks % WATER_PERIOD == 0) {
+    if (modern && t == BOULDER && u == WATER && ticks % WATER_PERIOD == 0) {
         _swap(i, b, 3);  // sinks one cell every second tick
         return;
     }
-    const int last = dirv[i];
-    const int fall = fallt[i];
+    const int last = dv[i];
+    const int fall = ft[i];
     if (last == 3) {
-        if (cell[b] != WATER) _emit(EventKind::land, x, y, fall, t);
+        if (u != WATER) _emit(EventKind::land, x, y, fall, t);
         _impact(x, y, i, t, b);
     }
-    dirv[i] = -1;
-    fallt[i] = 0;
-    if (cell[i] != t) return;  // destroyed or converted by its own impact
+    dv[i] = -1;
+    ft[i] = 0;
+    if (c[i] != t) return;  // destroyed or converted by its own impact
 
     if (modern) {
-        if (t == BOULDER && last == 3 && fall >= HEAVY_FALL && cell[b] == LOOSE) {
-            cell[b] = EMPTY;
-            dirv[b] = -1;
+        if (t == BOULDER && last == 3 && fall >= HEAVY_FALL && c[b] == LOOSE) {
+            c[b] = EMPTY;
+            dv[b] = -1;
             _emit(EventKind::crush, x, y + 1);
             return;
         }
-        if ((last == 0 || last == 2) && cell[b] == ICE) {
+        if ((last == 0 || last == 2) && c[b] == ICE) {
             const int nx = _nb(x, y, DX[last], 0);
-            if (cell[nx] == EMPTY) {
+            if (c[nx] == EMPTY) {
                 _move(i, nx, last);
                 _emit(EventKind::slide, x, y, last);
                 return;
@@ -493,15 +525,16 @@ void Sim::_step_faller(int x, int y, int i, int t) {
         }
     }
 
-    if (is_rounded(cell[b])) {
-        const int r = _nb(x, y, 1, 0);
-        if (cell[r] == EMPTY && cell[_nb(x, y, 1, 1)] == EMPTY) {
-            _move(i, r, 0);
+    if (is_rounded(c[b])) {
+        // Right first, then left; each needs the side and the cell under it free.
+        const int dr = x + 1 < w ? 1 : 1 - w;
+        if (c[i + dr] == EMPTY && c[b + dr] == EMPTY) {
+            _move(i, i + dr, 0);
             return;
         }
-        const int l = _nb(x, y, -1, 0);
-        if (cell[l] == EMPTY && cell[_nb(x, y, -1, 1)] == EMPTY) {
-            _move(i, l, 2);
+        const int dl = x > 0 ? -1 : w - 1;
+        if (c[i + dl] == EMPTY && c[b + dl] == EMPTY) {
+            _move(i, i + dl, 2);
             return;
         }
     }
@@ -644,6 +677,280 @@ void Sim::_step_player(int x, int y, int i) {
         return;
     }
     push_timer = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Enemies
+
+void Sim::_step_enemy(int x, int y, int i, int t) {
+    acted[i] = 1;
+    for (int d = 0; d < 4; ++d) {
+        const int n = cell[_nb(x, y, DX[d], DY[d])];
+        if (n == PLAYER || n == AMOEBA) {
+            cell[i] = EMPTY;
+            _explode(x, y, 1, t == CAVEGULL ? DIAMOND : -1, EXPLOSION_TICKS);
+            return;
+        }
+    }
+    dirv[i] = -1;
+    if (hunt && player_idx >= 0) {
+        const int d = _hunt_dir(i, t);
+        if (d >= 0) {
+            if (!alert[i]) _emit(EventKind::alert, x, y);
+            alert[i] = 1;
+            // Hunters other than the aggressor keep to even ticks.
+            if (t == AGGRESSOR || ticks % 2 == 0) _enemy_move(x, y, i, d);
+            return;
+        }
+        alert[i] = 0;
+    }
+    _wander(x, y, i, t);
+}
+
+void Sim::_wander(int x, int y, int i, int t) {
+    int hd = want[i];
+    auto free = [&](int d) { return _enemy_can(t, cell[_nb(x, y, DX[d], DY[d])]); };
+    if (t == PROTOZOA || (t == AGGRESSOR && hunt) || t == CAVEGULL || t == EATER) {
+        // Protozoa try left, straight on, right; cavegulls and eaters the
+        // mirror. Three failures leave the heading reversed.
+        const bool left_first = t == PROTOZOA || t == AGGRESSOR;
+        const int first = left_first ? 1 : 3;
+        const int next = left_first ? 3 : 1;
+        hd = (hd + first) & 3;
+        for (int k = 0; k < 3; ++k) {
+            if (free(hd)) {
+                want[i] = hd;
+                _enemy_move(x, y, i, hd);
+                return;
+            }
+            hd = (hd + next) & 3;
+        }
+        want[i] = hd;
+        return;
+    }
+    if (t == CILLA) {
+        if (free(hd)) {
+            _enemy_move(x, y, i, hd);
+        } else {
+            want[i] = static_cast<int32_t>(rng.next_u32() % 4u);  // may be the blocked one again
+        }
+        return;
+    }
+    // The aggressor of a cave without hunting closes in on the player, or on
+    // where the player was last seen; horizontal closing first, no wrapping.
+    const CellXY tg = player_idx >= 0 ? player_xy() : last_target;
+    if (tg.x < 0 || tg.y < 0) return;
+    const int mx = (tg.x > x) - (tg.x < x);
+    int d = -1;
+    if (mx != 0 && free(mx > 0 ? 0 : 2)) d = mx > 0 ? 0 : 2;
+    if (d < 0) {
+        const int my = (tg.y > y) - (tg.y < y);
+        if (my != 0) d = my > 0 ? 3 : 1;
+    }
+    if (d >= 0 && free(d)) _enemy_move(x, y, i, d);
+}
+
+void Sim::_enemy_move(int x, int y, int i, int d) {
+    const int n = _nb(x, y, DX[d], DY[d]);
+    if (cell[i] == EATER && (cell[n] == DIAMOND || cell[n] == FRAGILE))
+        _emit(EventKind::eat, x + DX[d], y + DY[d]);
+    _move(i, n, d);
+}
+
+// Breadth-first search for the first step of a shortest way (at most the
+// reach in cells) that ends next to the player. It never wraps round the
+// edges. Returns -1 when there is none.
+int Sim::_hunt_dir(int i, int t) {
+    const int reach = t == AGGRESSOR ? HUNT_RANGE_CHASER : HUNT_RANGE;
+    const CellXY p = player_xy();
+    const int ex = i % w, ey = i / w;
+    if (std::abs(ex - p.x) + std::abs(ey - p.y) > reach + 1) return -1;
+    if (_hgen == INT32_MAX) {  // generations wrapped: forget every mark once
+        std::fill(_hseen.begin(), _hseen.end(), 0);
+        _hgen = 0;
+    }
+    const int32_t gen = ++_hgen;
+    _hseen[i] = gen;
+    _hdist[i] = 0;
+    _hfirst[i] = -1;
+    _hqueue.clear();
+    _hqueue.push_back(i);
+    for (size_t q = 0; q < _hqueue.size(); ++q) {
+        const int c = _hqueue[q];
+        const int cx = c % w, cy = c / w;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = cx + DX[d], ny = cy + DY[d];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const int n = ny * w + nx;
+            if (_hseen[n] == gen) continue;
+            _hseen[n] = gen;
+            if (!_enemy_can(t, cell[n])) continue;
+            _hdist[n] = _hdist[c] + 1;
+            _hfirst[n] = c == i ? d : _hfirst[c];
+            if (std::abs(nx - p.x) + std::abs(ny - p.y) == 1) return _hfirst[n];
+            if (_hdist[n] < reach) _hqueue.push_back(n);
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Amoeba, plasma, growing walls, detonators
+
+void Sim::_step_amoeba(int x, int y, int i) {
+    acted[i] = 1;
+    if (amoeba_trapped > 1) {
+        // Enclosed (2) it turns into diamonds, too big (3) into boulders; all
+        // at the first amoeba cell the scan reaches.
+        const int nt = amoeba_trapped == 2 ? DIAMOND : BOULDER;
+        for (size_t j = 0; j < cell.size(); ++j) {
+            if (cell[j] == AMOEBA) {
+                cell[j] = nt;
+                dirv[j] = -1;
+                acted[j] = 1;
+            }
+        }
+        _emit(EventKind::amoeba_done, x, y, nt);
+        return;
+    }
+    bool room = false;
+    for (int d = 0; d < 4 && !room; ++d) {
+        const int n = cell[_nb(x, y, DX[d], DY[d])];
+        room = n == EMPTY || n == DIRT;
+    }
+    if (!room) return;
+    amoeba_trapped = 0;
+    amoeba_next.push_back(i);
+    if (i != amoeba_chosen) return;
+    const int d = static_cast<int>(rng.next_u32() % 4u);
+    const int n = _nb(x, y, DX[d], DY[d]);
+    if (cell[n] != EMPTY && cell[n] != DIRT) return;  // no second draw then
+    if (static_cast<int>(rng.below(1000)) < amoeba_speed) {
+        cell[n] = AMOEBA;
+        dirv[n] = -1;
+        acted[n] = 1;
+        _emit(EventKind::amoeba_grow, x + DX[d], y + DY[d]);
+        amoeba_next.clear();
+    }
+}
+
+void Sim::_amoeba_controller(bool has_amoeba) {
+    if (!has_amoeba) return;
+    int count = 0;
+    for (int32_t v : cell) count += v == AMOEBA;
+    if (count == 0) return;
+    amoeba_list = amoeba_next;
+    amoeba_chosen =
+        amoeba_list.empty() ? -1 : amoeba_list[rng.next_u32() % static_cast<uint32_t>(amoeba_list.size())];
+    ++amoeba_trapped;
+    if (count >= amoeba_max) amoeba_trapped = 3;
+}
+
+void Sim::_step_plasma(int x, int y, int i) {
+    acted[i] = 1;
+    bool took = false;
+    for (int d = 0; d < 4; ++d) {
+        const int r = static_cast<int>(rng.below(1000));  // four draws, whatever the neighbours
+        const int n = _nb(x, y, DX[d], DY[d]);
+        if (r < plasma_speed && cell[n] == EMPTY) {
+            cell[n] = PLASMA;
+            acted[n] = 1;
+            took = true;
+        }
+    }
+    if (took) _emit(EventKind::plasma, x, y);
+}
+
+void Sim::_step_growing_wall(int x, int y, int i, int t) {
+    acted[i] = 1;
+    const int a = t == WALL_H ? _nb(x, y, 1, 0) : _nb(x, y, 0, 1);
+    const int b = t == WALL_H ? _nb(x, y, -1, 0) : _nb(x, y, 0, -1);
+    bool grew = false;
+    for (int n : {a, b}) {
+        if (cell[n] == EMPTY) {
+            cell[n] = t;
+            acted[n] = 1;
+            grew = true;
+        }
+    }
+    if (grew) _emit(EventKind::wall_grow, x, y);
+}
+
+void Sim::_step_detonator(int i) {
+    acted[i] = 1;
+    const int pressed = _det_press(i);
+    if (pressed < 0 || ticks <= pressed + DETON_TICKS) return;
+    // Boxes go off in index order. A box that an earlier box's blast has
+    // already reached is an explosion cell by then and adds no blast of its
+    // own: only a fired detonator makes TNT blast.
+    const int n = static_cast<int>(cell.size());
+    for (int j = 0; j < n; ++j) {
+        if (cell[j] != TNT) continue;
+        cell[j] = EMPTY;
+        _explode(j % w, j / w, 1, -1, EXPLOSION_TICKS);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Modern materials
+
+void Sim::_step_fluid(int x, int y, int i, int t) {
+    acted[i] = 1;
+    if (t == LAVA) {
+        for (int d = 0; d < 4; ++d) {
+            const int n = _nb(x, y, DX[d], DY[d]);
+            if (cell[n] != WATER) continue;
+            cell[i] = BOULDER;
+            dirv[i] = -1;
+            cell[n] = EMPTY;
+            dirv[n] = -1;
+            acted[n] = 1;
+            _emit(EventKind::steam, x + DX[d], y + DY[d]);
+            return;
+        }
+    }
+    const int period = t == WATER ? WATER_PERIOD : LAVA_PERIOD;
+    if (ticks % period != 0) return;  // the last move's mark stays
+    const int b = _nb(x, y, 0, 1);
+    if (cell[b] == EMPTY) {
+        _move(i, b, 3);
+        return;
+    }
+    dirv[i] = -1;
+    fallt[i] = 0;
+    // Only towards a drop; the side tried first alternates with place and time.
+    const int first = (x + y + ticks / period) % 2 == 0 ? 1 : -1;
+    for (int side : {first, -first}) {
+        const int n = _nb(x, y, side, 0);
+        if (cell[n] == EMPTY && cell[_nb(x, y, side, 1)] == EMPTY) {
+            _move(i, n, side > 0 ? 0 : 2);
+            return;
+        }
+    }
+}
+
+void Sim::_step_loose(int x, int y, int i) {
+    acted[i] = 1;
+    const int b = _nb(x, y, 0, 1);
+    if (cell[b] == EMPTY) {
+        _move(i, b, 3);
+        return;
+    }
+    if (dirv[i] == 3) _emit(EventKind::land, x, y, fallt[i], LOOSE);
+    dirv[i] = -1;
+    fallt[i] = 0;
+}
+
+void Sim::_lava_burn() {
+    if (!player_alive || player_idx < 0) return;
+    const int px = player_idx % w, py = player_idx / w;
+    for (int d = 0; d < 4; ++d) {
+        if (cell[_nb(px, py, DX[d], DY[d])] == LAVA) {
+            _emit(EventKind::burn, px, py);
+            _explode(px, py, 1, -1, EXPLOSION_TICKS);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,24 @@ struct SetupResult {
     bool ok = true;
     std::string reason;
 };
+
+// The classification of cell types as bit sets over their values. Values
+// outside the table belong to no set.
+namespace type_sets {
+constexpr uint32_t bits(std::initializer_list<int> ts) {
+    uint32_t m = 0;
+    for (int t : ts) m |= 1u << t;
+    return m;
+}
+constexpr uint32_t FALLERS = bits({BOULDER, DIAMOND, FRAGILE, ORE, TNT, BOMB});
+constexpr uint32_t ROUNDED = FALLERS | bits({WALL, MAGIC});
+constexpr uint32_t RESISTS = bits({SOLID, EXPLOSION, UNKNOWN, TUBE});
+constexpr uint32_t PUSHABLE = bits({BOULDER, ORE, TNT, BOMB});
+constexpr uint32_t ENTERABLE = bits({EMPTY, DIRT, DIAMOND, EXIT_OPEN, LOOSE, FRAGILE});
+constexpr bool in(uint32_t set, int t) {
+    return static_cast<unsigned>(t) < 32u && ((set >> static_cast<unsigned>(t)) & 1u);
+}
+}  // namespace type_sets
 
 enum class MagicState : uint8_t { dormant, active, extinct };
 const char* magic_state_word(MagicState s);
@@ -124,18 +143,16 @@ public:
     // The wrapped cell index; -1 on a grid that set-up refused.
     int idx(int x, int y) const;
 
-    static constexpr bool is_faller(int t) {
-        return t == BOULDER || t == DIAMOND || t == FRAGILE || t == ORE || t == TNT || t == BOMB;
-    }
+    // Predicates over type values, as bit sets (see type_sets) so the hot
+    // paths of the tick test them with one shift.
+    static constexpr bool is_faller(int t) { return type_sets::in(type_sets::FALLERS, t); }
     static constexpr bool is_enemy(int t) { return t >= PROTOZOA && t <= AGGRESSOR; }
-    static constexpr bool is_rounded(int t) { return is_faller(t) || t == WALL || t == MAGIC; }
-    static constexpr bool resists_blast(int t) {
-        return t == SOLID || t == EXPLOSION || t == UNKNOWN || t == TUBE;
-    }
-    static constexpr bool _pushable(int t) { return t == BOULDER || t == ORE || t == TNT || t == BOMB; }
-    static constexpr bool _can_enter(int t) {
-        return t == EMPTY || t == DIRT || t == DIAMOND || t == EXIT_OPEN || t == LOOSE || t == FRAGILE;
-    }
+    // Objects roll off these.
+    static constexpr bool is_rounded(int t) { return type_sets::in(type_sets::ROUNDED, t); }
+    static constexpr bool resists_blast(int t) { return type_sets::in(type_sets::RESISTS, t); }
+    static constexpr bool _pushable(int t) { return type_sets::in(type_sets::PUSHABLE, t); }
+    // The player may step or grab into it.
+    static constexpr bool _can_enter(int t) { return type_sets::in(type_sets::ENTERABLE, t); }
     static constexpr bool _enemy_can(int enemy, int target) {
         return target == EMPTY || (enemy == EATER && (target == DIAMOND || target == FRAGILE));
     }
@@ -144,7 +161,34 @@ public:
 
     // Internal steps; public so the other rules of the cave can be tested
     // one by one.
-    void _move(int from, int to, int d);
+    // The object in `from` goes to `to`, taking its direction mark, fall
+    // count, heading, alert and bomb marks; `from` is left empty. Inlined:
+    // it is the hottest operation of the tick.
+    [[gnu::always_inline]] void _move(int from, int to, int d) {
+        // Raw pointers taken up front: the byte-array stores below may alias
+        // anything, which would otherwise reload every array's address.
+        int32_t* const c = cell.data();
+        int32_t* const dv = dirv.data();
+        int32_t* const ft = fallt.data();
+        int32_t* const wa = want.data();
+        uint8_t* const al = alert.data();
+        uint8_t* const ba = bomb_armed.data();
+        uint8_t* const ac = acted.data();
+        const int32_t t = c[from];
+        c[to] = t;
+        c[from] = EMPTY;
+        dv[to] = d;
+        dv[from] = -1;
+        ft[to] = d == 3 ? ft[from] + 1 : 0;
+        ft[from] = 0;
+        wa[to] = wa[from];
+        al[to] = al[from];
+        al[from] = 0;
+        ba[to] = ba[from];
+        ba[from] = 0;
+        ac[to] = 1;
+        if (t == PLAYER) player_idx = to;
+    }
     void _swap(int a, int b, int d);
     void _explode(int cx, int cy, int size, int create, int time);
     void _step_explosion(int i);
@@ -160,11 +204,26 @@ public:
     // The tick of the press of detonator i, or -1 when it was never pressed.
     int _det_press(int i) const;
 
+    // Cells that act on their own.
+    void _step_enemy(int x, int y, int i, int t);
+    int _hunt_dir(int i, int t);
+    void _enemy_move(int x, int y, int i, int d);
+    void _step_amoeba(int x, int y, int i);
+    void _amoeba_controller(bool has_amoeba);
+    void _step_plasma(int x, int y, int i);
+    void _step_growing_wall(int x, int y, int i, int t);
+    void _step_detonator(int i);
+    // Modern materials.
+    void _step_fluid(int x, int y, int i, int t);
+    void _step_loose(int x, int y, int i);
+    void _lava_burn();
+
 private:
     void _clear();
     void _impact(int x, int y, int i, int t, int below);
     void _magic_hit(int x, int y, int i, int t, int below);
     void _clock_step();
+    void _wander(int x, int y, int i, int t);
 
     // Wrapped neighbour for steps of at most one cell.
     int _wx(int x) const { return x < 0 ? x + w : (x >= w ? x - w : x); }

@@ -135,6 +135,24 @@ TEST(Mixer, LowPassOnABus) {
     }
 }
 
+TEST(Mixer, CutoffJumpGlides) {
+    Sound s = ogg_sine(5000, 0.5, 0.5f, {});
+    Mixer m = offline();
+    int music = m.add_bus("Music");
+    uint32_t lp = m.add_lowpass(music, 20000.0f);
+    PlayerId p = m.make_player(music);
+    m.set_sound(p, s);
+    m.play(p);
+    auto open = run(m, 4800);
+    m.set_lowpass_cutoff(lp, 900.0f);  // the pause panel: at once
+    EXPECT_EQ(m.effects(music)[0].cutoff_hz, 900.0f);
+    auto muffled = run(m, 4800);
+    EXPECT_LT(peak(muffled), peak(open) * 1.05f);                            // no burst at the jump
+    EXPECT_LT(db(rms(muffled, 4800, 9600) / rms(open, 4800, 9600)), -20.0);  // there within 50 ms
+    m.set_lowpass_cutoff(lp, -5.0f);                                         // kept in range
+    EXPECT_EQ(m.effects(music)[0].cutoff_hz, 10.0f);
+}
+
 TEST(Mixer, InsertChainListing) {
     Mixer m = offline();
     int music = m.add_bus("Music");

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/window.h"
+
 namespace fs = std::filesystem;
 using zumro::Assets;
 using zumro::FontChoice;
@@ -37,8 +39,17 @@ protected:
     std::string at(const std::string& where, const std::string& name) {
         return (dir / where / "fonts" / name).string();
     }
-    FontChoice ui(int weight) { return Assets::resolve_arabic_font(weight, roots); }
-    FontChoice named(const std::string& n) { return Assets::resolve_font_named(n, roots); }
+    // The lookup order, with the header check standing in for loading.
+    FontChoice ui(int weight) { return Assets::resolve_arabic_font(weight, roots, Assets::looks_like_font); }
+    FontChoice named(const std::string& n) {
+        return Assets::resolve_font_named(n, roots, Assets::looks_like_font);
+    }
+    // A real face from the build's fonts folder, under any name.
+    void real_font(const std::string& where, const std::string& name, const std::string& from) {
+        fs::create_directories(dir / where / "fonts");
+        fs::copy_file(fs::path(ZUMRO_TEST_BUILD_DIR) / "fonts" / from, dir / where / "fonts" / name,
+                      fs::copy_options::overwrite_existing);
+    }
 
     fs::path dir;
     ResourceRoots roots;
@@ -160,10 +171,62 @@ TEST_F(AssetsTest, TheBuildCopiesTheStandInsAndListsTheSounds) {
     FontChoice c = Assets::resolve_arabic_font(700, build);
     EXPECT_EQ(fs::path(c.file).filename(), "NotoKufiArabic-Bold.ttf");
     EXPECT_EQ(c.fallback_files.size(), 1u);
+    // The font itself: Arabic from the stand-in, symbols from DejaVu Sans.
+    auto font = Assets::arabic_font(700, build);
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->face_count(), 2u);
+    EXPECT_EQ(fs::path(font->face_path(0)).filename(), "NotoKufiArabic-Bold.ttf");
+    EXPECT_EQ(fs::path(font->face_path(1)).filename(), "DejaVuSans.ttf");
+    for (char32_t ch : {U'\u0632', U'\u0645', U'\u2605', U'\u25B6', U'7'})
+        EXPECT_TRUE(font->has_char(ch)) << int(ch);
 
     std::ifstream in(fs::path(ZUMRO_TEST_BUILD_DIR) / "assets_index.json");
     ASSERT_TRUE(in);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(j.is_object() && j.contains("audio"));
     for (const char* sub : {"sfx", "music", "ambience", "vo"}) EXPECT_TRUE(j["audio"][sub].is_array()) << sub;
+}
+
+TEST_F(AssetsTest, FontsFromFiles) {
+    // A file with a font's header but nothing behind it does not load and is passed over.
+    font("pkg", "Lalezar-Regular.ttf");
+    real_font("exe", "Cairo.ttf", "NotoSansArabic-Regular.ttf");
+    real_font("pkg", "DejaVuSans.ttf", "DejaVuSans.ttf");
+    EXPECT_FALSE(Assets::font_loads(at("pkg", "Lalezar-Regular.ttf")));
+    auto f = Assets::arabic_font(700, roots);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->face_path(0), at("exe", "Cairo.ttf"));
+    EXPECT_EQ(f->face_count(), 2u);
+    // The title font "changa" has only its stand-in here; "lalezar" is the interface font.
+    real_font("exe", "NotoKufiArabic-Bold.ttf", "NotoKufiArabic-Bold.ttf");
+    auto changa = Assets::font_named("changa", roots);
+    ASSERT_TRUE(changa);
+    EXPECT_EQ(changa->face_path(0), at("exe", "NotoKufiArabic-Bold.ttf"));
+    EXPECT_EQ(Assets::font_named("lalezar", roots)->face_path(0),
+              Assets::arabic_font(600, roots)->face_path(0));
+    // No font files at all: whatever the system gives for the interface families.
+    fs::remove_all(dir / "pkg" / "fonts");
+    fs::remove_all(dir / "exe" / "fonts");
+    auto sys = Assets::arabic_font(700, roots);
+    if (sys) {
+        EXPECT_GE(sys->face_count(), 1u);
+    }
+}
+
+TEST_F(AssetsTest, Pictures) {
+    std::ofstream(dir / "pkg" / "broken.png") << "\x89PNG but not really";
+    std::ofstream(dir / "pkg" / "broken.jpg") << "";
+    // Missing or undecodable: none, and no picture context is needed to say so.
+    EXPECT_FALSE(Assets::load_texture("res://art/story/st_p1.jpg", roots).ok());
+    EXPECT_FALSE(Assets::load_texture("res://broken.png", roots).ok());
+    EXPECT_FALSE(Assets::load_texture("res://broken.jpg", roots).ok());
+    EXPECT_FALSE(Assets::load_texture("res://", roots).ok());  // a folder
+    zumro::Image img(8, 4, 4);
+    ASSERT_TRUE(img.save_png((dir / "exe" / "pic.png").string()).ok);
+    auto win = zumro::Window::open({.width = 64, .height = 64, .vsync = false});
+    if (!win) GTEST_SKIP() << "no GL context here";
+    zumro::Texture t = Assets::load_texture("res://pic.png", roots);  // found beside the executable
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.width(), 8);
+    EXPECT_EQ(t.height(), 4);
 }

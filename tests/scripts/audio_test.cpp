@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
+#include "engine/scene_tree.h"
 #include "scripts/assets.h"
 #include "scripts/mixer_backend.h"
+#include "scripts/world.h"
 #include "tests/engine/ogg_fixture.h"
 #include "tests/scripts/fake_sound_backend.h"
 
@@ -494,4 +498,52 @@ TEST_F(AudioTest, OnTheMixer) {
     EXPECT_TRUE(backend.is_playing(a.amb_player("a_cave")));  // the bed loops on
     EXPECT_GT(loudest, 0.05f);
     EXPECT_LT(loudest, 0.9f);
+}
+
+TEST(AudioScan, OnTheDigWorld) {
+    using zumro::dig::World;
+    static_assert(zumro::DigMaterials::WATER == World::WATER && zumro::DigMaterials::LAVA == World::LAVA &&
+                  zumro::DigMaterials::GAS == World::GAS && zumro::DigMaterials::FIRE == World::FIRE &&
+                  zumro::DigMaterials::BEDROCK == World::BEDROCK);
+    World w;
+    w.setup(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) w.set_cell(x, y, World::AIR);
+    w.set_cell(0, 0, World::WATER);
+    w.set_cell(3, 2, World::LAVA);
+    w.set_cell(18, 18, World::GAS);
+    w.set_cell(19, 0, World::FIRE);  // just outside the square
+    w.set_cell(63, 47, World::FIRE);
+    AmbienceCounts c = Audio::scan_around(w, 0, 0);
+    EXPECT_EQ(c.water, 1);
+    EXPECT_EQ(c.lava, 1);
+    EXPECT_EQ(c.gas, 1);
+    EXPECT_EQ(c.fire, 0);
+    EXPECT_EQ(Audio::scan_around(w, 63, 47).fire, 1);
+}
+
+// The manager as the shell holds it: a node in the tree, on the sound device.
+TEST_F(AudioTest, AsANodeOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::create_directories(dir / "res/audio/vo");
+    ASSERT_TRUE(
+        zumro::test::write_file((dir / "res/audio/vo/vo_hi.ogg").string(),
+                                zumro::test::encode_ogg(zumro::test::sine(440, 0.1, 48000, 0.3f), 2, 48000)));
+    ResourceRoots roots{(dir / "res").string(), (dir / "exe").string()};
+    zumro::SceneTree tree;
+    Audio* a = tree.root()->add_child(
+        std::make_unique<Audio>(std::make_unique<zumro::MixerBackend>(), Audio::ClockMs{}, std::nullopt,
+                                [roots](const std::string& p) { return Assets::fs_path(p, roots); }));
+    tree.advance(0.0);
+    EXPECT_EQ(a->name, "Audio");
+    ASSERT_TRUE(a->has_voice("hi"));
+    ASSERT_TRUE(a->say("hi"));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (a->voice_playing() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        tree.advance(0.01);
+        tree.end_frame();
+    }
+    EXPECT_FALSE(a->voice_playing());
+    EXPECT_LT(a->duck_db, 0.0);  // it ducked while the line played, and eases back
 }

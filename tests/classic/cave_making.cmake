@@ -1,4 +1,5 @@
 zumro_test(test_classic_cave_making LABEL classic
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/cave_gen_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/solver_test.cpp
   LIBS zumro_cave_making)

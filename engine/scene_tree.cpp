@@ -85,8 +85,13 @@ void SceneTree::_draw_node(Node* n, Canvas& c, const Xform2D& parent, int layer)
 void SceneTree::feed_input(InputEvent& e) {
     _run_ready();
     if (e.type == InputEvent::Type::QUIT) _quit = true;
-    walk_input(_root.get(), e);
+    if (input_router)
+        input_router(e);
+    else
+        propagate_input(e);
 }
+
+void SceneTree::propagate_input(InputEvent& e) { walk_input(_root.get(), e); }
 
 void SceneTree::advance(double dt) {
     _run_ready();

@@ -34,6 +34,11 @@ public:
     Node* root() { return _root.get(); }
 
     void feed_input(InputEvent& e);
+    // Every node's input(), top-most first, until one marks it handled. This
+    // is all feed_input does unless `input_router` takes over the passing on
+    // (the widget layer's three passes, engine/input_router.h).
+    void propagate_input(InputEvent& e);
+    std::function<void(InputEvent&)> input_router;
     void advance(double dt);
     void draw(Canvas& canvas);
     void end_frame();

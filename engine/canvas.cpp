@@ -41,6 +41,11 @@ bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return !(neg && pos);
 }
 
+// The triangles of a convex polygon of n points as a fan from point 0.
+void fan(size_t n, std::vector<uint32_t>& out) {
+    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+}
+
 // Ear clipping into `out` (indices into p). Works for simple polygons of
 // either winding; gives up gracefully (fan of the rest) on self-intersection.
 void triangulate(std::span<const Vec2> p, std::vector<uint32_t>& out) {
@@ -48,11 +53,7 @@ void triangulate(std::span<const Vec2> p, std::vector<uint32_t>& out) {
     size_t n = p.size();
     if (n < 3) return;
     if (is_convex(p)) {
-        for (uint32_t i = 1; i + 1 < n; ++i) {
-            out.push_back(0);
-            out.push_back(i);
-            out.push_back(i + 1);
-        }
+        fan(n, out);
         return;
     }
     std::vector<uint32_t> v(n);
@@ -407,17 +408,6 @@ int Canvas::_segments_for(float rpx) {
 
 // ---- fills ---------------------------------------------------------------
 
-void Canvas::draw_rect(Rect2 r, Color c) {
-    float s;
-    uint32_t b = begin_primitive({}, 4, 6, &s);
-    Vec2 w = _atlas.white_uv();
-    push_vertex(r.pos, w, c, s);
-    push_vertex({r.pos.x + r.size.x, r.pos.y}, w, c, s);
-    push_vertex(r.end(), w, c, s);
-    push_vertex({r.pos.x, r.pos.y + r.size.y}, w, c, s);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
-}
-
 void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl) {
     float s;
     uint32_t b = begin_primitive({}, 4, 6, &s);
@@ -427,6 +417,10 @@ void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl)
     push_vertex(r.end(), w, br, s);
     push_vertex({r.pos.x, r.pos.y + r.size.y}, w, bl, s);
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
+}
+
+void Canvas::draw_rect(Rect2 r, Color c) {
+    draw_rect_gradient(r, c, c, c, c);
 }
 
 void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {
@@ -439,6 +433,30 @@ void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {
     draw_rect({{r.end().x - w, r.pos.y + w}, {w, r.size.y - 2 * w}}, c);
 }
 
+// Triangles of a convex fan over n vertices from b, every `stride`th vertex.
+void Canvas::_push_fan(uint32_t b, uint32_t n, uint32_t stride) {
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        push_index(b);
+        push_index(b + stride * i);
+        push_index(b + stride * (i + 1));
+    }
+}
+
+// Two triangles an edge between the inner (b + 2i) and outer (b + 2i + 1)
+// rings of a closed fringe of n points.
+void Canvas::_push_fringe(uint32_t b, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t j = i + 1 == n ? 0 : i + 1;
+        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
+        push_index(i0);
+        push_index(j0);
+        push_index(j1);
+        push_index(i0);
+        push_index(j1);
+        push_index(i1);
+    }
+}
+
 void Canvas::_fill_convex(std::span<const Vec2> pts, const Color& c, bool aa) {
     size_t n = pts.size();
     if (n < 3) return;
@@ -447,11 +465,7 @@ void Canvas::_fill_convex(std::span<const Vec2> pts, const Color& c, bool aa) {
     if (!aa) {
         uint32_t b = begin_primitive({}, n, (n - 2) * 3, &s);
         for (const Vec2& p : pts) push_vertex(p, w, c, s);
-        for (uint32_t i = 1; i + 1 < n; ++i) {
-            push_index(b);
-            push_index(b + i);
-            push_index(b + i + 1);
-        }
+        _push_fan(b, static_cast<uint32_t>(n), 1);
         return;
     }
     _tmp_idx.clear();
@@ -484,16 +498,7 @@ void Canvas::_fill_aa(std::span<const Vec2> pts, const Color& c) {
         push_vertex(pts[i] + nm, w, edge, s);  // b + 2i + 1: outer
     }
     for (uint32_t i : _tmp_idx) push_index(b + 2 * i);
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t j = i + 1 == n ? 0 : i + 1;
-        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
-        push_index(i0);
-        push_index(j0);
-        push_index(j1);
-        push_index(i0);
-        push_index(j1);
-        push_index(i1);
-    }
+    _push_fringe(b, static_cast<uint32_t>(n));
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> pts, Color c, bool antialiased) {
@@ -547,11 +552,7 @@ void Canvas::draw_circle(Vec2 centre, float radius, Color c, bool antialiased) {
         uint32_t un = static_cast<uint32_t>(n);
         uint32_t b = begin_primitive({}, un, (un - 2) * 3, &s);
         for (const Vec2& d : unit) push_vertex(centre + d * radius, w, c, s);
-        for (uint32_t i = 1; i + 1 < un; ++i) {
-            push_index(b);
-            push_index(b + i);
-            push_index(b + i + 1);
-        }
+        _push_fan(b, un, 1);
         return;
     }
     // The unit vectors are the exact normals: inner ring half a pixel in,
@@ -567,21 +568,8 @@ void Canvas::draw_circle(Vec2 centre, float radius, Color c, bool antialiased) {
         push_vertex(centre + d * (radius - h), w, c, s);
         push_vertex(centre + d * (radius + h), w, edge, s);
     }
-    for (uint32_t i = 1; i + 1 < un; ++i) {
-        push_index(b);
-        push_index(b + 2 * i);
-        push_index(b + 2 * i + 2);
-    }
-    for (uint32_t i = 0; i < un; ++i) {
-        uint32_t j = i + 1 == un ? 0 : i + 1;
-        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
-        push_index(i0);
-        push_index(j0);
-        push_index(j1);
-        push_index(i0);
-        push_index(j1);
-        push_index(i1);
-    }
+    _push_fan(b, un, 2);
+    _push_fringe(b, un);
 }
 
 void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antialiased) {
@@ -618,11 +606,7 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
         return;
     }
     _tmp_idx.clear();
-    for (uint32_t i = 1; i + 1 < pts.size(); ++i) {
-        _tmp_idx.push_back(0);
-        _tmp_idx.push_back(i);
-        _tmp_idx.push_back(i + 1);
-    }
+    fan(pts.size(), _tmp_idx);
     _fill_aa(pts, c);
 }
 

@@ -286,6 +286,8 @@ private:
     CanvasLayer& _live_layer(int id);
     void _fill_convex(std::span<const Vec2> pts, const Color& c, bool aa);
     void _fill_aa(std::span<const Vec2> pts, const Color& c);
+    void _push_fan(uint32_t b, uint32_t n, uint32_t stride);
+    void _push_fringe(uint32_t b, uint32_t n);
     const std::vector<Vec2>& _unit_circle(int n);
     void _stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa, LineCap cap);
     int _circle_segments(float radius) const;

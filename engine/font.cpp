@@ -315,6 +315,19 @@ void reorder_runs(std::vector<Run>& runs) {
     }
 }
 
+// Shapes text[r.start, r.end) with the run's face and direction; the glyphs
+// are read back from buf.
+void shape_run(hb_buffer_t* buf, Font::Face& f, const std::u32string& text, const Run& r, float size) {
+    f.set_size(to26(size));
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned>(r.start),
+                        static_cast<int>(r.end - r.start));
+    hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(f.hb, buf, nullptr, 0);
+}
+
 }  // namespace
 
 void Font::_char_advances(const std::u32string& text, const std::vector<int8_t>& levels,
@@ -324,15 +337,7 @@ void Font::_char_advances(const std::u32string& text, const std::vector<int8_t>&
     split_runs(levels, faces, runs);
     hb_buffer_t* buf = hb_buffer_create();
     for (const Run& r : runs) {
-        Face& f = *_faces[static_cast<size_t>(r.face)];
-        f.set_size(to26(size));
-        hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
-                            static_cast<int>(text.size()), static_cast<unsigned>(r.start),
-                            static_cast<int>(r.end - r.start));
-        hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(buf);
-        hb_shape(f.hb, buf, nullptr, 0);
+        shape_run(buf, *_faces[static_cast<size_t>(r.face)], text, r, size);
         ++_shape_count;
         unsigned n = 0;
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
@@ -356,15 +361,7 @@ void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& le
     hb_buffer_t* buf = hb_buffer_create();
     float pen = 0;
     for (const Run& r : runs) {
-        Face& f = *_faces[static_cast<size_t>(r.face)];
-        f.set_size(to26(size));
-        hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
-                            static_cast<int>(text.size()), static_cast<unsigned>(r.start),
-                            static_cast<int>(r.end - r.start));
-        hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(buf);
-        hb_shape(f.hb, buf, nullptr, 0);
+        shape_run(buf, *_faces[static_cast<size_t>(r.face)], text, r, size);
         ++_shape_count;
         unsigned n = 0;
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
@@ -473,19 +470,16 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
             out.truncated = true;
             return;
         }
-        // Greedy: the longest run of whole words that fits.
-        size_t b = a;
-        size_t best = a;
-        float w = 0;
         if (!st.wrap) {
-            b = n;
-            w = width_of(a, n);
-            if (w > st.max_width && st.ellipsis)
+            if (width_of(a, n) > st.max_width && st.ellipsis)
                 emit_cut(a, n);
             else
                 emit(a, n, false);
             return;
         }
+        // Greedy: the longest run of whole words that fits.
+        size_t b = a;
+        size_t best = a;
         while (b < n) {
             size_t e = b;
             while (e < n && is_space(para[e])) ++e;

@@ -102,6 +102,9 @@ std::string version_line(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
+constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..11
+constexpr int LIGHT_UNIT = 12;    // light textures on units 12..15
+
 GLuint compile(GLenum kind, const std::string& src, std::string* log) {
     GLuint s = glCreateShader(kind);
     const char* p = src.c_str();
@@ -155,12 +158,10 @@ GLuint link(const std::string& vs, const std::string& fs, std::string* log) {
     }
     for (int i = 0; i < Canvas::MAX_LIGHTS; ++i) {
         std::string name = "u_light" + std::to_string(i);
-        glUniform1i(glGetUniformLocation(p, name.c_str()), 12 + i);
+        glUniform1i(glGetUniformLocation(p, name.c_str()), LIGHT_UNIT + i);
     }
     return p;
 }
-
-constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..11, lights on 12..15
 
 }  // namespace
 
@@ -233,7 +234,6 @@ void GlBackend::_upload_atlas(GlyphAtlas& atlas) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _atlas_size, rows.y1 - rows.y0, GL_RED,
                         GL_UNSIGNED_BYTE, atlas.pixels().data() + static_cast<size_t>(rows.y0) * _atlas_size);
     }
-    _atlas_gen = atlas.generation();
 }
 
 bool GlBackend::_prepare_material(ShaderMaterial& m) {
@@ -275,10 +275,10 @@ void GlBackend::_set_common_uniforms(uint32_t prog, const CanvasLayer& L, const 
         col[i * 4 + 1] = li.color.g * li.energy;
         col[i * 4 + 2] = li.color.b * li.energy;
         col[i * 4 + 3] = li.color.a;
-        glActiveTexture(GL_TEXTURE0 + 12 + i);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + LIGHT_UNIT + i));
         glBindTexture(GL_TEXTURE_2D, li.texture.id);
         TexBinding tb{li.texture.id, Wrap::CLAMP, false, false};  // level 0 only: sampled in a branch
-        glBindSampler(static_cast<GLuint>(12 + i), _sampler(tb));
+        glBindSampler(static_cast<GLuint>(LIGHT_UNIT + i), _sampler(tb));
     }
     glUniform4fv(glGetUniformLocation(prog, "u_light_pos"), 4, pos);
     glUniform4fv(glGetUniformLocation(prog, "u_light_color"), 4, col);

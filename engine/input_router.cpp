@@ -126,6 +126,11 @@ void InputRouter::_widgets(InputEvent& e) {
         case T::MOUSE_BUTTON: {
             uint32_t bit = 1u << (static_cast<int>(e.button) & 31);
             if (e.pressed) {
+                if (_buttons & bit) {
+                    // Its release never came (the window lost the focus): start afresh.
+                    _buttons = 0;
+                    _drop(_holder, false);
+                }
                 _buttons |= bit;
                 if (_holder.ptr) {
                     _bubble(_holder.ptr, e, false);

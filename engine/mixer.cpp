@@ -453,40 +453,34 @@ float Mixer::_clamp_cutoff(float hz) const {
     return std::isfinite(hz) ? std::clamp(hz, 10.0f, 0.49f * static_cast<float>(_rate)) : 20000.0f;
 }
 
-uint32_t Mixer::add_lowpass(int bus, float cutoff_hz) {
+uint32_t Mixer::_add_effect(int bus, EffectInfo e, float f0, float f1) {
     if (bus < 0 || bus >= bus_count() || _bus_effects[bus].size() >= MAX_INSERTS) return 0;
-    EffectInfo e;
     e.id = _next_effect_id++;
-    e.kind = EffectKind::LowPass;
-    e.cutoff_hz = _clamp_cutoff(cutoff_hz);
     _bus_effects[bus].push_back(e);
     Command c;
     c.type = Command::AddEffect;
     c.kind = e.kind;
     c.bus = bus;
     c.effect_id = e.id;
-    c.f0 = e.cutoff_hz;
+    c.f0 = f0;
+    c.f1 = f1;
     _send(c);
     return e.id;
 }
 
-uint32_t Mixer::add_limiter(int bus, float threshold_db, float ceiling_db) {
-    if (bus < 0 || bus >= bus_count() || _bus_effects[bus].size() >= MAX_INSERTS) return 0;
+uint32_t Mixer::add_lowpass(int bus, float cutoff_hz) {
     EffectInfo e;
-    e.id = _next_effect_id++;
+    e.kind = EffectKind::LowPass;
+    e.cutoff_hz = _clamp_cutoff(cutoff_hz);
+    return _add_effect(bus, e, e.cutoff_hz, 0.0f);
+}
+
+uint32_t Mixer::add_limiter(int bus, float threshold_db, float ceiling_db) {
+    EffectInfo e;
     e.kind = EffectKind::Limiter;
     e.threshold_db = clamp_db(threshold_db);
     e.ceiling_db = clamp_db(ceiling_db);
-    _bus_effects[bus].push_back(e);
-    Command c;
-    c.type = Command::AddEffect;
-    c.kind = e.kind;
-    c.bus = bus;
-    c.effect_id = e.id;
-    c.f0 = e.threshold_db;
-    c.f1 = e.ceiling_db;
-    _send(c);
-    return e.id;
+    return _add_effect(bus, e, e.threshold_db, e.ceiling_db);
 }
 
 int Mixer::_bus_of_effect(uint32_t id, size_t* pos) const {

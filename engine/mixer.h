@@ -169,6 +169,9 @@ private:
     void _drop_stream(const std::shared_ptr<StreamDecoder>& d);
     void _stream_loop();
     void _pump_streams();
+    // Files e on the bus (0 when the bus is unknown or full) and tells the
+    // mixing thread, with f0/f1 as the effect's settings.
+    uint32_t _add_effect(int bus, EffectInfo e, float f0, float f1);
     int _bus_of_effect(uint32_t id, size_t* pos) const;
     float _clamp_cutoff(float hz) const;
 

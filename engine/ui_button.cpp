@@ -3,6 +3,7 @@
 namespace zumro {
 
 Button::Button() {
+    focusable = true;
     // A plain look that shows what it is until the owner styles it.
     style_normal = {
         .bg = Color(0.16f, 0.16f, 0.18f, 0.9f), .radius = CornerRadii::all(6), .margin = Sides::all(8)};

@@ -10,11 +10,12 @@
 //
 // Layout: a control whose parent is no control ("top-level") takes the
 // canvas viewport as its parent's size; it lays out its whole subtree every
-// frame (process and draw) and whenever the router is about to hit-test. An anchored child
-// gets its rectangle from its parent's size (edge = anchor x parent + offset);
+// frame (process and draw) and whenever the router is about to hit-test. An
+// anchored child gets its rectangle from its parent's size (edge = anchor x
+// parent + offset);
 // containers (VBox, Grid, ScrollContainer) place their children themselves.
 // A size is never below get_min_size(). `position` is relative to the
-// parent; `scale` turns about `pivot` (local units); `opacity` multiplies
+// parent; `scale` grows it about `pivot` (local units); `opacity` multiplies
 // down the tree. A control with `clip_contents` clips its descendants'
 // drawing and their hit area to its rectangle.
 //
@@ -52,7 +53,7 @@ public:
     float opacity = 1;
     MouseFilter mouse_filter = MouseFilter::STOP;
     bool clip_contents = false;
-    bool focusable = true;  // a press may give it the keyboard focus
+    bool focusable = false;  // a press gives it the keyboard focus (buttons and sliders do)
 
     // Called by the router when the pointer comes over this control (it is
     // the top-most one hit) and when it leaves it.

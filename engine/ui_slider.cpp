@@ -6,6 +6,7 @@
 namespace zumro {
 
 Slider::Slider() {
+    focusable = true;
     track = {.bg = Color(0.1f, 0.1f, 0.1f, 0.9f), .radius = CornerRadii::all(4), .margin = {0, 4, 0, 4}};
     fill = {.bg = Color(0.7f, 0.7f, 0.75f, 1), .radius = CornerRadii::all(4), .margin = {0, 4, 0, 4}};
 }

@@ -253,25 +253,22 @@ std::string Audio::sfx(const std::string& event, double vol, double pitch, int g
     const std::string& key = (*takes)[_rng.below(static_cast<uint32_t>(takes->size()))];
     SoundBackend::SoundId s = get_stream(key);
     if (s == SoundBackend::NONE) return "";
-    for (SoundBackend::PlayerId p : _sfx_pool) {
-        if (_backend.is_playing(p)) continue;
-        _backend.set_sound(p, s);
-        _backend.set_volume_db(p, static_cast<float>(level_db(vol) - 3.0));
-        _backend.set_pitch(p, static_cast<float>(pitch * (0.97 + 0.06 * _rng.next_double())));
-        _backend.play(p);
-        return key;
-    }
-    return "";  // all twelve busy: dropped, nothing cut off
+    return _start_idle_sfx(s, vol, pitch, true) ? key : "";  // all twelve busy: dropped, nothing cut off
 }
 
 bool Audio::play_exact(const std::string& key, double vol) {
     SoundBackend::SoundId s = get_stream(key);
     if (s == SoundBackend::NONE) return false;
+    return _start_idle_sfx(s, vol, 1.0, false);
+}
+
+bool Audio::_start_idle_sfx(SoundBackend::SoundId s, double vol, double pitch, bool vary) {
     for (SoundBackend::PlayerId p : _sfx_pool) {
         if (_backend.is_playing(p)) continue;
         _backend.set_sound(p, s);
         _backend.set_volume_db(p, static_cast<float>(level_db(vol) - 3.0));
-        _backend.set_pitch(p, 1.0f);
+        // The pitch is drawn only for a take that plays.
+        _backend.set_pitch(p, static_cast<float>(vary ? pitch * (0.97 + 0.06 * _rng.next_double()) : pitch));
         _backend.play(p);
         return true;
     }

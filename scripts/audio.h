@@ -164,6 +164,9 @@ private:
     void _on_voice_finished();
     void _clear_streams();
     void _start_voice(SoundBackend::SoundId s);
+    // Starts s on the first idle effect player, the pitch varied by a few per
+    // cent when vary; false when all are busy.
+    bool _start_idle_sfx(SoundBackend::SoundId s, double vol, double pitch, bool vary);
     std::vector<std::string> _list_folder(const std::string& folder);
     double _now_s() const { return static_cast<double>(_clock()) / 1000.0; }
 

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int32_t UNREACHED = 100000;
 constexpr uint64_t MASK31 = 0x7FFFFFFFull;
+// The four side neighbours that lava and fire reach.
+constexpr int NX[4] = {1, -1, 0, 0};
+constexpr int NY[4] = {0, 0, 1, -1};
 // Chunks one thread claims at a time in a threaded phase: a busy chunk costs
 // about a microsecond, so smaller claims cost more in meeting than they share.
 constexpr int PHASE_GRAIN = 8;
@@ -266,6 +269,24 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
         if (!cw.edge && (in_band(x - cw.bx, y - cw.by) || in_band(tx - cw.bx, ty - cw.by))) cw.edge = true;
     };
 
+    // Water and lava run down a free diagonal, the drawn side first.
+    auto run_down_diagonal = [&] {
+        for (int s : {d, -d}) {
+            if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
+                move_to(x + s, y + 1, cw.ep, 0);
+                return true;
+            }
+        }
+        return false;
+    };
+    // ... and flow up to `limit` free cells along the row toward s.
+    auto flow_along = [&](int s, int limit, uint8_t hop) {
+        int n = 0;
+        while (n < limit && _look(x + s * (n + 1), y) == AIR) ++n;
+        if (n > 0) move_to(x + s * n, y, cw.ep, hop);
+        return n > 0;
+    };
+
     switch (m) {
         case SAND:
         case FALLING: {
@@ -309,31 +330,15 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
                 move_to(x, y + 1, cw.ep, 0);
                 break;
             }
-            bool done = false;
-            for (int s : {d, -d}) {
-                if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
-                    move_to(x + s, y + 1, cw.ep, 0);
-                    done = true;
-                    break;
-                }
-            }
-            if (done) break;
+            if (run_down_diagonal()) break;
             if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
                 const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                for (int s : {d, -d}) {
-                    int n = 0;
-                    while (n < WATER_FLOW && _look(x + s * (n + 1), y) == AIR) ++n;
-                    if (n > 0) {
-                        move_to(x + s * n, y, cw.ep, hop);
-                        break;
-                    }
-                }
+                for (int s : {d, -d})
+                    if (flow_along(s, WATER_FLOW, hop)) break;
             }
             break;
         }
         case LAVA: {
-            static constexpr int NX[4] = {1, -1, 0, 0};
-            static constexpr int NY[4] = {0, 0, 1, -1};
             bool boiled = false;
             for (int n = 0; n < 4; ++n) {
                 const int wx = x + NX[n], wy = y + NY[n];
@@ -358,26 +363,14 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
                 move_to(x, y + 1, cw.ep, 0);
                 break;
             }
-            bool done = false;
-            for (int s : {d, -d}) {
-                if (_look(x + s, y) == AIR && _look(x + s, y + 1) == AIR) {
-                    move_to(x + s, y + 1, cw.ep, 0);
-                    done = true;
-                    break;
-                }
-            }
-            if (done) break;
+            if (run_down_diagonal()) break;
             if (og[i] < HOP_LIMIT || ve[i] != cw.ep) {
                 const uint8_t hop = ve[i] == cw.ep ? static_cast<uint8_t>(og[i] + 1) : 1;
-                int n = 0;
-                while (n < LAVA_FLOW && _look(x + d * (n + 1), y) == AIR) ++n;
-                if (n > 0) move_to(x + d * n, y, cw.ep, hop);
+                flow_along(d, LAVA_FLOW, hop);
             }
             break;
         }
         case FIRE: {
-            static constexpr int NX[4] = {1, -1, 0, 0};
-            static constexpr int NY[4] = {0, 0, 1, -1};
             for (int n = 0; n < 4; ++n) {
                 const int gx = x + NX[n], gy = y + NY[n];
                 if (_look(gx, gy) != GAS) continue;

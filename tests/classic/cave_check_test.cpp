@@ -11,6 +11,7 @@
 
 #include "classic/scripts/cave_gen.h"
 #include "classic/scripts/replay.h"
+#include "classic/scripts/solver.h"
 
 namespace zumro::cave {
 namespace {
@@ -249,6 +250,37 @@ TEST(CaveCheck, GeneratedCavesFitOrSayWhy) {
         }
     }
     EXPECT_GT(passed, 0);
+}
+
+// The probing copy of a cave, as the fitter plays it first.
+CaveDef probe_of(const CaveDef& c) {
+    CaveDef p = c;
+    p.time = CaveCheck::PROBE_TIME;
+    p.quota = count4(c.tiles);
+    return p;
+}
+
+TEST(CaveCheck, ProbingRetriesAfterADeathButNotAfterGivingUp) {
+    // Generated caves on which the bot with seed 1 dies, or gives up, while
+    // the bot with seed 8 collects everything.
+    const CaveDef dies = CaveGen::make(0, 3, 1);
+    const SolveResult d1 = Solver().solve(probe_of(dies), 1, true);
+    const SolveResult d8 = Solver().solve(probe_of(dies), 8, true);
+    ASSERT_EQ(d1.reason, "dead");
+    ASSERT_TRUE(d8.ok);
+    const FitResult retried = CaveCheck::fit(dies, 0.7);
+    ASSERT_TRUE(retried.ok) << retried.reason;
+    EXPECT_EQ(retried.moves, d8.moves);
+    EXPECT_EQ(retried.ticks, d8.ticks);
+    EXPECT_EQ(retried.cut, 0);
+
+    const CaveDef stuck = CaveGen::make(0, 6, 1);
+    const SolveResult s1 = Solver().solve(probe_of(stuck), 1, true);
+    ASSERT_EQ(s1.reason, "no way");
+    ASSERT_TRUE(Solver().solve(probe_of(stuck), 8, true).ok);
+    const FitResult kept = CaveCheck::fit(stuck, 0.7);
+    EXPECT_FALSE(kept.ok);
+    EXPECT_NE(kept.reason.find("of 28 diamonds out of reach"), std::string::npos) << kept.reason;
 }
 
 TEST(CaveCheck, TheSameCaveFitsTheSameWay) {

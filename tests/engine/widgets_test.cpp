@@ -129,6 +129,22 @@ TEST_F(Ui, DisabledButtonTakesNoPressAndDragOutAndBackStillFires) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(Ui, APressWhoseReleaseWasLostDoesNotKeepThePointer) {
+    auto* a = tree.root()->add_child(std::make_unique<Button>());
+    a->set_rect({{0, 0}, {100, 50}});
+    auto* b = tree.root()->add_child(std::make_unique<Button>());
+    b->set_rect({{200, 0}, {100, 50}});
+    int fired_a = 0, fired_b = 0;
+    a->on_pressed = [&] { ++fired_a; };
+    b->on_pressed = [&] { ++fired_b; };
+    feed(mouse(true, {10, 10}));  // released while the window had no focus
+    feed(mouse(true, {210, 10}));
+    feed(mouse(false, {210, 10}));
+    EXPECT_EQ(fired_a, 0);
+    EXPECT_EQ(fired_b, 1);
+    EXPECT_FALSE(a->is_pressing());
+}
+
 TEST_F(Ui, ATapFiresOnceThroughItsMouseEvents) {
     auto* b = tree.root()->add_child(std::make_unique<Button>());
     b->set_rect({{0, 0}, {100, 50}});

@@ -220,23 +220,13 @@ void Sim::_move_x(double dx) {
     if (dx == 0) return;
     Rect box = player_box();
     int r0 = tile_of(box.y + 4), r1 = tile_of(box.y + box.h - 4);
-    if (dx > 0) {
-        int col = tile_of(box.x + box.w);
-        for (int r = r0; r <= r1; ++r) {
-            if (solid_at(col, r)) {
-                pos.x = f32(T * col - HALF_W - 0.01);
-                vel.x = 0;
-                return;
-            }
-        }
-    } else {
-        int col = tile_of(box.x);
-        for (int r = r0; r <= r1; ++r) {
-            if (solid_at(col, r)) {
-                pos.x = f32(T * (col + 1) + HALF_W + 0.01);
-                vel.x = 0;
-                return;
-            }
+    int col = tile_of(dx > 0 ? box.x + box.w : box.x);
+    for (int r = r0; r <= r1; ++r) {
+        if (solid_at(col, r)) {
+            // Against the near face of the column hit.
+            pos.x = f32(dx > 0 ? T * col - HALF_W - 0.01 : T * (col + 1) + HALF_W + 0.01);
+            vel.x = 0;
+            return;
         }
     }
 }

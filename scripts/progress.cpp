@@ -365,12 +365,12 @@ std::string_view Progress::speed_name() const {
 }
 
 UpgradeLevels Progress::race_levels(std::string_view car_id) const {
-    int lv[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < CAR_UPGRADES.size(); ++i) {
-        const auto it = race_up.find(std::string(car_id) + ":" + std::string(CAR_UPGRADES[i]));
-        if (it != race_up.end()) lv[i] = it->second;
+    UpgradeLevels levels;
+    for (std::string_view up : CAR_UPGRADES) {
+        const auto it = race_up.find(std::string(car_id) + ":" + std::string(up));
+        if (it != race_up.end()) levels.set_level(up, it->second);
     }
-    return {lv[0], lv[1], lv[2], lv[3]};
+    return levels;
 }
 
 bool Progress::race_buy_car(std::string_view car_id, int64_t price) {

@@ -3,10 +3,11 @@
 // Sim is deterministic and headless. Load a TileRows once, then call step()
 // with one PlatInput per 1/60 s; afterwards `events` lists what happened in
 // that step. Lengths are world pixels, y down; a tile is 64 px; the hero's
-// `pos` is the bottom centre of its box (its feet). Positions and velocities
-// are 32-bit floats, timers and all arithmetic in between are doubles, and
-// timers are counted down by DT step by step (coyote time lasts six air
-// steps, a pipe phase 28 steps, death 54 steps because of it).
+// `pos` is the bottom centre of its box (its feet). The hero's positions and
+// velocities are 32-bit floats; the enemy and flag records, timers and all
+// arithmetic in between are doubles, and timers are counted down by DT step
+// by step (coyote time lasts six air steps, a pipe phase 28 steps, death 54
+// steps because of it).
 //
 //   Sim sim;
 //   sim.load_rows(rows);
@@ -62,8 +63,6 @@ struct PlatGem {
     bool taken = false;
 };
 
-// The entity records' positions are doubles like every other scalar; only
-// the hero's vectors are 32-bit.
 struct PlatBug {
     double x = 0;  // feet point
     double y = 0;

@@ -234,7 +234,6 @@ void GlBackend::_upload_atlas(GlyphAtlas& atlas) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.y0, _atlas_size, rows.y1 - rows.y0, GL_RED,
                         GL_UNSIGNED_BYTE, atlas.pixels().data() + static_cast<size_t>(rows.y0) * _atlas_size);
     }
-    _atlas_gen = atlas.generation();
 }
 
 bool GlBackend::_prepare_material(ShaderMaterial& m) {

@@ -66,7 +66,6 @@ private:
     size_t _vbo_size = 0, _ibo_size = 0;
     uint32_t _atlas_tex = 0;
     int _atlas_size = 0;
-    uint64_t _atlas_gen = 0;
     uint32_t _samplers[3][2][2] = {};  // wrap x nearest x mipmapped
 };
 

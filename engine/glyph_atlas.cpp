@@ -25,7 +25,6 @@ void GlyphAtlas::clear() {
     _shelf_h = 4;
     _dirty_y0 = 0;
     _dirty_y1 = _size;
-    ++_generation;
     ++_epoch;
 }
 
@@ -62,7 +61,6 @@ const GlyphSlot* GlyphAtlas::add(const GlyphKey& k, const uint8_t* bitmap, int w
     s.h = h;
     s.uv0 = Vec2(static_cast<float>(x0) / _size, static_cast<float>(y0) / _size);
     s.uv1 = Vec2(static_cast<float>(x0 + w) / _size, static_cast<float>(y0 + h) / _size);
-    ++_generation;
     return &(_slots[k] = s);
 }
 

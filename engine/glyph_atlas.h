@@ -1,7 +1,7 @@
 // One 8-bit coverage atlas for every glyph of every font, plus a white texel
 // so that untextured shapes and text share one texture and one draw call.
 //
-// CPU only: the GL backend uploads the pixels when `generation()` changes.
+// CPU only: the GL backend uploads the rows `take_dirty()` reports.
 // Shelf packing; when the atlas is nearly full at the start of a frame it is
 // emptied and glyphs are rasterised again as they are drawn (a glyph added in
 // the middle of a frame is never moved). Main thread only.
@@ -61,7 +61,6 @@ public:
     Vec2 white_uv() const { return _white_uv; }
     int size() const { return _size; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
-    uint64_t generation() const { return _generation; }
     // Counts the times the atlas was emptied: glyph places from before are void.
     uint64_t epoch() const { return _epoch; }
     // Rows changed since the last call (y0 >= y1 when none); for the uploader.
@@ -82,7 +81,6 @@ private:
     std::unordered_map<GlyphKey, GlyphSlot, GlyphKeyHash> _slots;
     int _shelf_x = 0, _shelf_y = 0, _shelf_h = 0;
     Vec2 _white_uv{0, 0};
-    uint64_t _generation = 1;
     uint64_t _epoch = 0;
     int _dirty_y0 = 0, _dirty_y1 = 0;
 };

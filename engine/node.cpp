@@ -7,6 +7,8 @@
 
 namespace zumro {
 
+Node::Node() = default;
+
 Node::~Node() {
     if (_tree) _leave();
     _children.clear();

@@ -41,7 +41,7 @@ struct DrawRecording;
 
 class Node {
 public:
-    Node() = default;
+    Node();
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

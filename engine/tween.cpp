@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/canvas.h"  // a node subclass is made where DrawRecording is complete
-
 namespace zumro {
 
 Tween* Tween::make(Node& owner) {

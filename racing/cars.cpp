@@ -73,21 +73,6 @@ constinit const std::array<UpgradeRow, 4> Cars::UPGRADES = {{
     {"springs", "النوابض", "ارتداد أقل وتحكم أحسن بالهوا"},
 }};
 
-int UpgradeLevels::level(std::string_view id) const {
-    if (id == "engine") return engine;
-    if (id == "tires") return tires;
-    if (id == "tank") return tank;
-    if (id == "springs") return springs;
-    return 0;
-}
-
-void UpgradeLevels::set_level(std::string_view id, int value) {
-    if (id == "engine") engine = value;
-    if (id == "tires") tires = value;
-    if (id == "tank") tank = value;
-    if (id == "springs") springs = value;
-}
-
 const CarRow& Cars::car(std::string_view id) {
     for (const CarRow& row : CARS)
         if (row.id == id) return row;

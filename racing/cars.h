@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "racing/upgrade_levels.h"
+
 namespace zumro::race {
 
 // Driving factors (1 is the base car) and the wheel radius in px.
@@ -38,20 +40,6 @@ struct UpgradeRow {
     std::string_view id;
     std::string_view name;
     std::string_view desc;
-};
-
-// One car's upgrade levels, 0 .. MAX_LEVEL each.
-struct UpgradeLevels {
-    int engine = 0;
-    int tires = 0;
-    int tank = 0;
-    int springs = 0;
-
-    // By upgrade id; an unknown id reads as 0 and is not stored.
-    int level(std::string_view id) const;
-    void set_level(std::string_view id, int value);
-
-    bool operator==(const UpgradeLevels&) const = default;
 };
 
 struct Point {

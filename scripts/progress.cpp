@@ -223,7 +223,7 @@ std::string Progress::save_text() const {
 
     json doc = json::object();
     doc["audio"] = std::move(audio);
-    doc["best_time"] = best_time.empty() ? json::object() : json(best_time);
+    doc["best_time"] = best_time;
     doc["coins"] = coins;
     doc["fullscreen"] = fullscreen;
     doc["game_speed"] = game_speed;
@@ -231,17 +231,17 @@ std::string Progress::save_text() const {
     doc["hero_puppet"] = hero_puppet;
     doc["lesson_done"] = lesson_done;
     doc["level"] = level;
-    doc["plat_stars"] = plat_stars.empty() ? json::object() : json(plat_stars);
+    doc["plat_stars"] = plat_stars;
     doc["quality"] = quality;
     doc["race_best"] = race_best;
     doc["race_car"] = race_car;
     doc["race_coins"] = race_coins;
     doc["race_owned"] = race_owned;
-    doc["race_stars"] = race_stars.empty() ? json::object() : json(race_stars);
-    doc["race_up"] = race_up.empty() ? json::object() : json(race_up);
+    doc["race_stars"] = race_stars;
+    doc["race_up"] = race_up;
     doc["render_level"] = render_level;
     doc["sharp_ui"] = sharp_ui;
-    doc["stars"] = stars.empty() ? json::object() : json(stars);
+    doc["stars"] = stars;
     doc["story_step"] = story_step;
     doc["tips"] = std::move(tip_obj);
     doc["touch_opacity"] = touch_opacity;
@@ -365,12 +365,12 @@ std::string_view Progress::speed_name() const {
 }
 
 UpgradeLevels Progress::race_levels(std::string_view car_id) const {
-    int lv[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < CAR_UPGRADES.size(); ++i) {
-        const auto it = race_up.find(std::string(car_id) + ":" + std::string(CAR_UPGRADES[i]));
-        if (it != race_up.end()) lv[i] = it->second;
+    UpgradeLevels levels;
+    for (std::string_view up : CAR_UPGRADES) {
+        const auto it = race_up.find(std::string(car_id) + ":" + std::string(up));
+        if (it != race_up.end()) levels.set_level(up, it->second);
     }
-    return {lv[0], lv[1], lv[2], lv[3]};
+    return levels;
 }
 
 bool Progress::race_buy_car(std::string_view car_id, int64_t price) {

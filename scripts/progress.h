@@ -33,6 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "racing/upgrade_levels.h"
+
 namespace zumro {
 
 // Bus name ("Music", "SFX", "Ambience", "Voice") -> linear level 0..1.
@@ -55,13 +57,7 @@ struct DigUpgradeRow {
 };
 
 // A car's four upgrade levels, 0..5, as the race mode's car stats take them.
-struct UpgradeLevels {
-    int engine = 0;
-    int tires = 0;
-    int tank = 0;
-    int springs = 0;
-    bool operator==(const UpgradeLevels&) const = default;
-};
+using UpgradeLevels = race::UpgradeLevels;
 
 struct ProgressResult {
     bool ok = false;

@@ -1,6 +1,5 @@
-// OwnDataW0: the own cave table of world 0 ("mine"). Constant data; the
-// rows are filled by the own-cave table builder and read only through
-// OwnCaves::world.
+// OwnDataW0: the own cave table of world 0 ("mine"). Constant data,
+// written by tools/make_own_caves and read only through OwnCaves::world.
 #pragma once
 
 #include <vector>

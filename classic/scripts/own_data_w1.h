@@ -1,6 +1,5 @@
-// OwnDataW1: the own cave table of world 1 ("ice"). Constant data; the
-// rows are filled by the own-cave table builder and read only through
-// OwnCaves::world.
+// OwnDataW1: the own cave table of world 1 ("ice"). Constant data,
+// written by tools/make_own_caves and read only through OwnCaves::world.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,5 @@
-// OwnDataW2: the own cave table of world 2 ("volcano"). Constant data; the
-// rows are filled by the own-cave table builder and read only through
-// OwnCaves::world.
+// OwnDataW2: the own cave table of world 2 ("volcano"). Constant data,
+// written by tools/make_own_caves and read only through OwnCaves::world.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,5 @@
-// OwnDataW3: the own cave table of world 3 ("crystal"). Constant data; the
-// rows are filled by the own-cave table builder and read only through
-// OwnCaves::world.
+// OwnDataW3: the own cave table of world 3 ("crystal"). Constant data,
+// written by tools/make_own_caves and read only through OwnCaves::world.
 #pragma once
 
 #include <vector>

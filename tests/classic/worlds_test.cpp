@@ -92,14 +92,38 @@ TEST(CaveList, EmptyOwnTablesGiveLessonsThenOneFallbackPerWorld) {
 }
 
 TEST(CaveList, ShippedTablesAreServedAsTheyAre) {
-    // The own tables are still empty: the list falls back in every world.
-    EXPECT_EQ(OwnCaves::count(), 0);
-    for (int w = 0; w < 5; ++w) EXPECT_TRUE(OwnCaves::world(w).empty());
+    // Twenty own caves in every own world: no fallback anywhere.
+    EXPECT_EQ(OwnCaves::count(), 100);
+    for (int w = 0; w < 5; ++w) EXPECT_EQ(OwnCaves::world(w).size(), 20u);
     EXPECT_TRUE(OwnCaves::world(-1).empty());
     EXPECT_TRUE(OwnCaves::world(5).empty());
     OriginalsFolders none;  // no folder to look in
     CaveList caves = Worlds::all_caves(none);
-    EXPECT_EQ(caves.size(), 11u);
+    ASSERT_EQ(caves.size(), 106u);
+    // Lessons at 0 to 5, then each own world's twenty caves in table order.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back("t" + std::to_string(i + 1));
+    for (int w = 0; w < 5; ++w)
+        for (int k = 0; k < 20; ++k)
+            ids.push_back(std::string(Worlds::WORLDS[static_cast<size_t>(w)].key) + std::to_string(k + 1));
+    std::vector<Slot> slots;
+    for (int i = 0; i < 106; ++i) {
+        const int w = i < 26 ? 0 : (i - 6) / 20;
+        slots.push_back({i, ids[static_cast<size_t>(i)].c_str(), w, w == 0 ? i : (i - 6) % 20, i < 6});
+    }
+    expect_layout(caves, slots);
+    for (int w = 0; w < 5; ++w) {
+        const std::vector<CaveDef> rows = OwnCaves::world(w);
+        for (int k = 0; k < 20; ++k) {
+            const CaveDef& c = caves[static_cast<size_t>(6 + 20 * w + k)];
+            // Served as the table holds it.
+            EXPECT_EQ(c.tiles, rows[static_cast<size_t>(k)].tiles);
+            EXPECT_EQ(c.solution, rows[static_cast<size_t>(k)].solution);
+        }
+    }
+    EXPECT_EQ(caves[6].id, "mine1");
+    EXPECT_EQ(caves[105].id, "petra20");
+    EXPECT_FALSE(Worlds::has_caves(caves, 5));
 }
 
 TEST(CaveList, FullOwnTablesGiveTheHundredAndSixIndexLayout) {

@@ -77,21 +77,21 @@ void Sim::load_rows(const TileRows& level_rows) {
         for (int x = 0; x < l->w; ++x) {
             unsigned char c = static_cast<unsigned char>(l->rows[y][x]);
             uint8_t keep = c;
-            float cx = f32(T * x + 32), foot = f32(T * (y + 1));
+            double cx = T * x + 32, foot = T * (y + 1);
             switch (c) {
                 case 'o': gems.push_back({x, y, false}), keep = '.'; break;
                 case 'e': bugs.push_back({cx, foot, -1, true, 0}), keep = '.'; break;
                 case 'w': {
                     PlatWasp wa;
                     wa.cx = cx;
-                    wa.cy = f32(T * y + 32);
+                    wa.cy = T * y + 32;
                     wa.ph = 1.7 * static_cast<double>(wasps.size());
                     wasps.push_back(wa);
                     keep = '.';
                     break;
                 }
                 case 'C': checkpoints.push_back({cx, foot, false}), keep = '.'; break;
-                case 'S': l->start = {cx, foot}, keep = '.'; break;
+                case 'S': l->start = {f32(cx), f32(foot)}, keep = '.'; break;
                 case 'D': l->goal = {x, y}, keep = '.'; break;
                 case 'F': {
                     int n = static_cast<int>(l->jets.size());
@@ -196,7 +196,7 @@ void Sim::_step_enemies() {
         if (wall || !floor_under(probe, b.y + 4.0))
             b.dir = -b.dir;
         else
-            b.x = f32(nx);
+            b.x = nx;
     }
 }
 
@@ -319,7 +319,7 @@ void Sim::_touch_things() {
     for (PlatCheckpoint& cp : checkpoints) {
         if (cp.got || cp.x > pos.x) continue;
         cp.got = true;
-        respawn = {cp.x, cp.y};
+        respawn = {f32(cp.x), f32(cp.y)};
         events.push_back(PlatEvent::flag);
     }
 
@@ -346,8 +346,9 @@ void Sim::_touch_things() {
     }
     for (PlatWasp& wa : wasps) {
         if (!wa.alive) continue;
-        // The whole path lies within these bounds: skip the sines when far.
-        Rect path{wa.cx - wa.ax - 24.0, wa.cy - wa.ay - 20.0, 2.0 * wa.ax + 48, 2.0 * wa.ay + 36};
+        // The whole path lies within these bounds (one pixel spare for the
+        // rounding of wasp_pos): skip the sines when far.
+        Rect path{wa.cx - wa.ax - 25.0, wa.cy - wa.ay - 21.0, 2.0 * wa.ax + 50, 2.0 * wa.ay + 38};
         if (!path.overlaps(box)) continue;
         Vec2f p = wasp_pos(wa, frame);
         Rect wb{p.x - 24.0, p.y - 20.0, 48, 36};

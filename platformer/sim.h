@@ -62,19 +62,21 @@ struct PlatGem {
     bool taken = false;
 };
 
+// The entity records' positions are doubles like every other scalar; only
+// the hero's vectors are 32-bit.
 struct PlatBug {
-    float x = 0;  // feet point
-    float y = 0;
+    double x = 0;  // feet point
+    double y = 0;
     int dir = -1;
     bool alive = true;
     double dead_t = 0;  // seconds of squash left
 };
 
 struct PlatWasp {
-    float cx = 0;  // centre of its figure of eight
-    float cy = 0;
-    float ax = 140.8f;  // half-widths of the path
-    float ay = 32.0f;
+    double cx = 0;  // centre of its figure of eight
+    double cy = 0;
+    double ax = 2.2 * 64;  // half-widths of the path
+    double ay = 0.5 * 64;
     double ph = 0;  // phase
     bool alive = true;
     double dead_t = 0;
@@ -87,8 +89,8 @@ struct PlatJet {
 };
 
 struct PlatCheckpoint {
-    float x = 0;  // foot of the flag
-    float y = 0;
+    double x = 0;  // foot of the flag
+    double y = 0;
     bool got = false;
 };
 

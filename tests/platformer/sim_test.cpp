@@ -366,8 +366,7 @@ TEST(RunSim, StompFromAboveHurtFromTheSideOrARisingJump) {
 
 TEST(RunSim, BugsTurnAtLedgesAndWallsAndWalkInEveryState) {
     Sim s = load({"..........", "S.........", "#...e...#.", "#########."});
-    const Vec2f start = {s.bugs[0].x, s.bugs[0].y};
-    float lo = start.x, hi = start.x;
+    double lo = s.bugs[0].x, hi = lo;
     s.state = PlatState::done;
     for (int i = 0; i < 1200; ++i) {
         s.step(NONE);
@@ -382,7 +381,7 @@ TEST(RunSim, BugsTurnAtLedgesAndWallsAndWalkInEveryState) {
 
     Sim l = load({"S.........", "..........", "...####...", ".........."});
     l.bugs.push_back({5 * 64 + 32, 128, -1, true, 0});
-    float llo = 1e9f, lhi = -1e9f;
+    double llo = 1e9, lhi = -1e9;
     for (int i = 0; i < 1200; ++i) {
         l.step(NONE);
         llo = std::min(llo, l.bugs[0].x);
@@ -426,6 +425,26 @@ TEST(RunSim, WaspsFlyAFigureOfEightInEveryState) {
         h.pos = {300, 110};
         h.step(NONE);
         EXPECT_FALSE(has(h, PlatEvent::hurt));
+    }
+}
+
+TEST(RunSim, EnemyRecordsMoveInFullPrecision) {
+    // Only the hero's vectors are 32-bit: a bug's x adds up its 70/60 px
+    // steps, and a wasp's path widths stay 2.2 and 0.5 tiles, in doubles.
+    Sim s = load({"S..............................", "....w....................e.....",
+                  "###############################"});
+    double want = s.bugs[0].x;
+    for (int i = 1; i <= 300; ++i) {
+        s.step(NONE);
+        want += -1 * Sim::BUG_SPEED * Sim::DT;
+        ASSERT_EQ(s.bugs[0].x, want) << "step " << i;
+    }
+    const PlatWasp& w = s.wasps[0];
+    for (int f = 0; f < 2000; ++f) {
+        double t = f * Sim::DT * 1.6 + w.ph;
+        Vec2f p = Sim::wasp_pos(w, f);
+        ASSERT_EQ(p.x, static_cast<float>(4 * 64 + 32 + std::sin(t) * 140.8)) << "frame " << f;
+        ASSERT_EQ(p.y, static_cast<float>(64 + 32 + std::sin(2 * t) * 32.0)) << "frame " << f;
     }
 }
 

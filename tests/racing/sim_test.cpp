@@ -278,6 +278,37 @@ TEST(RaceSim, RoofOnTheGroundEndsTheRace) {
     }
 }
 
+TEST(RaceSim, WonAndStrandedAreFinalToo) {
+    struct Case {
+        bool finish;  // else stranded
+        State end;
+    };
+    for (Case c : {Case{true, State::won}, Case{false, State::out_of_fuel}}) {
+        Sim sim = settled(flat_track(2000));
+        if (c.finish) {
+            sim.pos.x = 1999;
+            sim.vel.x = 200;
+            sim.step(true, false);
+        } else {
+            sim.fuel = 0;
+            for (int i = 0; i < 61; ++i) sim.step(false, false);
+        }
+        ASSERT_EQ(sim.state, c.end);
+        sim.track->coins = {{sim.pos.x, sim.pos.y, false}};
+        const Vec2f pos = sim.pos;
+        const double fuel = sim.fuel;
+        for (int i = 0; i < 30; ++i) {
+            sim.step(true, false);
+            EXPECT_TRUE(sim.events.empty());
+        }
+        EXPECT_EQ(sim.state, c.end);
+        EXPECT_EQ(sim.pos.x, pos.x);
+        EXPECT_EQ(sim.pos.y, pos.y);
+        EXPECT_EQ(sim.fuel, fuel);
+        EXPECT_FALSE(sim.track->coins[0].taken);
+    }
+}
+
 TEST(RaceSim, LeavingTheWorldIsACrash) {
     for (Vec2f p : {Vec2f{-250, -300}, Vec2f{5000, 2300}}) {
         Sim sim = make_sim(flat_track());

@@ -212,7 +212,9 @@ void WorkerPool::_worker_loop() {
             for (;;) {
                 job = _pick_locked();
                 if (job) break;
-                if (_stop && _queue.empty()) return;
+                // At the end, what no worker may take (a group closed to
+                // workers) is left for the destructor, which runs it.
+                if (_stop) return;
                 ++_sleeping;
                 _work_cv.wait(lk);
                 --_sleeping;

@@ -283,6 +283,24 @@ TEST(CaveCheck, ProbingRetriesAfterADeathButNotAfterGivingUp) {
     EXPECT_NE(kept.reason.find("of 28 diamonds out of reach"), std::string::npos) << kept.reason;
 }
 
+TEST(CaveCheck, ACutCaveThatCannotBeEmptiedAsksOnlyForWhatTheBotTook) {
+    // On this generated cave the probing run gives up with 4 diamonds left,
+    // all of them moved off the cells the tiles hold them in: none is cut,
+    // the cut cave still holds 33, no run collects them all, and the second
+    // round passes with the quota set to the 29 the bot took. (The cave and
+    // the counts move with the generator's and the bot's golden digests.)
+    const CaveDef c = CaveGen::make(4, 10, 1);
+    const SolveResult probe = Solver().solve(probe_of(c), 1, true);
+    ASSERT_EQ(probe.reason, "no way");
+    ASSERT_EQ(probe.collected, 29);
+    const FitResult f = CaveCheck::fit(c, 0.7);
+    expect_fitted(c, f, 0.7);
+    EXPECT_EQ(f.cut, 0);
+    EXPECT_EQ(count4(f.cave.tiles), 33);
+    EXPECT_EQ(f.diamonds, 29);
+    EXPECT_EQ(f.cave.quota, 20);
+}
+
 TEST(CaveCheck, TheSameCaveFitsTheSameWay) {
     const CaveDef c = CaveGen::make(3, 5, 77);
     const FitResult a = CaveCheck::fit(c, 0.7);

@@ -226,6 +226,31 @@ TEST(Solver, GrabsADiamondBesideLavaFromTheSafeCell) {
     EXPECT_EQ(bot._plan_for(bot.sim, false), (std::vector<int>{Solver::GRAB + 0}));
 }
 
+TEST(Solver, ADangerousDiamondAtTheSameDistanceNeitherReplacesNorDraws) {
+    // Both diamonds lie beside lava and are grabbed from the cell above the
+    // player, at the same distance. The first one met (right, in the fixed
+    // order away from the player's cell) stays the target, with no draw: a
+    // real plan spends only its four slot numbers at the player's cell (and
+    // finds nothing when none of them looks up, the one way out).
+    CaveDef c = cave_of({"aaaaaaa", "aV424Va", "aaa1aaa", "aaaaaaa"}, 1);
+    c.modern = true;
+    Solver bot;
+    bot.sim.setup(c);
+    const std::vector<int> grab_right = {1, Solver::GRAB + 0};
+    EXPECT_EQ(bot._plan_for(bot.sim, false), grab_right);
+    int found = 0;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        bot.rng.seed(seed);
+        Random expect(seed);
+        bool up = false;
+        for (uint32_t k = 0; k < 4; ++k) up |= (k + uint64_t{expect.next_u32()}) % 4 == 1;
+        EXPECT_EQ(bot._plan(), up ? grab_right : std::vector<int>{}) << "seed " << seed;
+        EXPECT_EQ(bot.rng.get_state(), expect.get_state()) << "seed " << seed;
+        found += up;
+    }
+    EXPECT_GT(found, 0);
+}
+
 TEST(Solver, NormalModeLeavesOnceTheQuotaIsMetAndCollectAllGoesOn) {
     // The exit sits between the first diamond and a second, farther one.
     const CaveDef c = cave_of({"aaaaaa", "a14maa", "a2224a", "aaaaaa"}, 1);

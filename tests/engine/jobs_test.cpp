@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -64,6 +66,23 @@ TEST(WorkerPool, PoolWithoutWorkersRunsOnTheWaiter) {
         EXPECT_EQ(later, 0);
     }
     EXPECT_EQ(later, 1);
+}
+
+TEST(WorkerPool, EndsWithAGroupOnlyAWaiterMayTake) {
+    // max_threads 0 lets no worker in; nobody waits, so the pool's end runs it.
+    // Ended on a thread of its own, so that a pool that never ends fails here.
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::promise<void>>();
+    auto done = ended->get_future();
+    std::thread([ran, ended] {
+        {
+            WorkerPool pool(2);
+            pool.add_group_task([ran](int) { ++*ran; }, 3, 0);
+        }
+        ended->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(ran->load(), 3);
 }
 
 TEST(WorkerPool, LimitsThreadsAndGuardsAppends) {

@@ -19,6 +19,7 @@
 #include "engine/shader_material.h"
 #include "engine/texture.h"
 #include "engine/window.h"
+#include "tests/engine/golden.h"
 #include "tests/engine/test_fonts.h"
 
 using namespace zumro;
@@ -226,17 +227,6 @@ public:
     }
 };
 
-int diff_over(const Image& a, const Image& b, int tol, int* worst) {
-    int n = 0;
-    *worst = 0;
-    for (size_t i = 0; i < a.bytes().size(); ++i) {
-        int d = std::abs(static_cast<int>(a.bytes()[i]) - static_cast<int>(b.bytes()[i]));
-        *worst = std::max(*worst, d);
-        if (d > tol) ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(RenderScene, MatchesGolden) {
@@ -267,20 +257,7 @@ TEST(RenderScene, MatchesGolden) {
     ASSERT_TRUE(loop.step(1.0 / 60));
     EXPECT_EQ(font->shape_count(), shaped);
 
-    Image got = Image::load(out);
-    ASSERT_FALSE(got.empty());
-    std::string golden = std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/render_scene.png";
-    if (const char* up = std::getenv("ZUMRO_UPDATE_GOLDEN"); up && *up == '1') {
-        ASSERT_TRUE(got.save_png(golden).ok);
-        GTEST_SKIP() << "golden picture written: " << golden;
-    }
-    Image want = Image::load(golden);
-    ASSERT_FALSE(want.empty()) << "missing golden " << golden;
-    ASSERT_EQ(got.width(), want.width());
-    ASSERT_EQ(got.height(), want.height());
-    int worst = 0;
-    int bad = diff_over(got, want, 2, &worst);
-    EXPECT_EQ(bad, 0) << "channels off by more than 2: " << bad << " (worst " << worst << "); see " << out;
+    test::expect_matches_golden(out, "render_scene.png");
 }
 
 // The phone build's shaders (GLSL ES 3.00: only the #version line differs)
@@ -318,13 +295,9 @@ TEST(RenderScene, SamePictureWithTheGlesShaders) {
         }
         EXPECT_TRUE(scene.stripes.error().empty()) << scene.stripes.error();
         Image got = gl.read_pixels(1280, 720);
-        Image want =
-            Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/render_scene.png");
-        ASSERT_EQ(got.width(), want.width());
-        int worst = 0;
-        int bad = diff_over(got, want, 2, &worst);
-        if (bad) got.save_png(std::string(ZUMRO_TEST_OUTPUT_DIR) + "/render_scene_gles.png");
-        EXPECT_EQ(bad, 0) << "channels off by more than 2: " << bad << " (worst " << worst << ")";
+        const std::string where = std::string(ZUMRO_TEST_OUTPUT_DIR) + "/render_scene_gles.png";
+        got.save_png(where);
+        test::expect_near(got, test::load_golden("render_scene.png"), where);
     }
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);

@@ -25,6 +25,7 @@
 #include "engine/ui_slider.h"
 #include "engine/ui_vbox.h"
 #include "engine/window.h"
+#include "tests/engine/golden.h"
 #include "tests/engine/test_fonts.h"
 
 using namespace zumro;
@@ -287,17 +288,6 @@ struct Gallery {
     }
 };
 
-int diff_over(const Image& a, const Image& b, int tol, int* worst) {
-    int n = 0;
-    *worst = 0;
-    for (size_t i = 0; i < a.bytes().size(); ++i) {
-        int d = std::abs(static_cast<int>(a.bytes()[i]) - static_cast<int>(b.bytes()[i]));
-        *worst = std::max(*worst, d);
-        if (d > tol) ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(WidgetGallery, MatchesGolden) {
@@ -345,18 +335,5 @@ TEST(WidgetGallery, MatchesGolden) {
     ASSERT_TRUE(loop.step(1.0 / 60));
     ASSERT_TRUE(loop.last_capture().ok) << loop.last_capture().reason;
 
-    Image got = Image::load(out);
-    ASSERT_FALSE(got.empty());
-    std::string golden = std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/widget_gallery.png";
-    if (const char* up = std::getenv("ZUMRO_UPDATE_GOLDEN"); up && *up == '1') {
-        ASSERT_TRUE(got.save_png(golden).ok);
-        GTEST_SKIP() << "golden picture written: " << golden;
-    }
-    Image want = Image::load(golden);
-    ASSERT_FALSE(want.empty()) << "missing golden " << golden;
-    ASSERT_EQ(got.width(), want.width());
-    ASSERT_EQ(got.height(), want.height());
-    int worst = 0;
-    int bad = diff_over(got, want, 2, &worst);
-    EXPECT_EQ(bad, 0) << "channels off by more than 2: " << bad << " (worst " << worst << "); see " << out;
+    test::expect_matches_golden(out, "widget_gallery.png");
 }

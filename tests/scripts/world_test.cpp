@@ -373,6 +373,84 @@ TEST(WorldStep, GasRisesThroughWaterAndCatchesFire) {
     EXPECT_EQ(f.burns.size(), 1u);  // the world only appends; its reader empties it
 }
 
+TEST(WorldStep, SandSlidesOnlyWhereSideAndDiagonalLetItThrough) {
+    // A grain on a one-cell pedestal with the same cells on both sides, so
+    // the step's side does not matter; the neighbours carry this step's
+    // stamp, so only the grain is looked at.
+    struct Case {
+        int side, diag;
+        bool slides;
+    };
+    const Case cases[] = {
+        {AIR, AIR, true},    {WATER, AIR, true}, {AIR, WATER, true}, {AIR, LAVA, true},
+        {WATER, LAVA, true}, {LAVA, AIR, false}, {GAS, AIR, false},  {AIR, GAS, false},
+        {AIR, ROCK, false},  {ROCK, AIR, false},
+    };
+    for (const auto& c : cases) {
+        World w = air_world(32, 32);
+        put(w, 10, 10, SAND, 4);
+        put(w, 10, 11, ROCK);
+        for (int s : {-1, 1})
+            for (int y : {10, 11}) {
+                put(w, 10 + s, y, y == 10 ? c.side : c.diag);
+                w.moved[y * 32 + 10 + s] = 2;  // the stamp of step 1
+            }
+        w.step();
+        const bool left = w.get_cell(9, 11) == SAND, right = w.get_cell(11, 11) == SAND;
+        EXPECT_EQ(left || right, c.slides) << c.side << "/" << c.diag;
+        // The diagonal's content takes the grain's place.
+        EXPECT_EQ(w.get_cell(10, 10), c.slides ? c.diag : SAND) << c.side << "/" << c.diag;
+        // Either way the speed starts again from one.
+        EXPECT_EQ(w.vel[10 * 32 + 10], 1);
+    }
+}
+
+TEST(WorldStep, SteamFadesOrCondensesByTheChunkGenerator) {
+    // A lone steam cell shut in rock: every step it turns to air one time in
+    // 128, else to water one time in 16 (under rock), else stays; it always
+    // counts as a move, so its chunk never sleeps.
+    World w = air_world(48, 48);
+    fill(w, 19, 19, 21, 21, ROCK);
+    put(w, 20, 20, World::STEAM);
+    const int k = 1 * w.CW + 1;
+    int s = 1;
+    for (; s <= 400; ++s) {
+        const uint64_t r = advance(chunk_r0(s, k));
+        int want = World::STEAM;
+        if (((r >> 4) & 0x7F) == 0)
+            want = AIR;
+        else if (((r >> 5) & 0xF) == 0)
+            want = WATER;
+        w.step();
+        ASSERT_EQ(w.get_cell(20, 20), want) << "step " << s;
+        ASSERT_EQ(w.awake[k], 1) << "step " << s;
+        if (want != World::STEAM) break;
+    }
+    EXPECT_LE(s, 400);
+
+    // Under open air steam rises.
+    World up = air_world(48, 48);
+    put(up, 20, 30, World::STEAM);
+    up.step();
+    EXPECT_EQ(up.count(World::STEAM) == 0 || up.get_cell(20, 29) == World::STEAM, true);
+    EXPECT_NE(up.get_cell(20, 30), World::STEAM);
+}
+
+TEST(WorldStep, WaterFallsIntoSteamAndGas) {
+    for (int below : {World::STEAM, GAS}) {
+        World w = air_world(32, 48);
+        fill(w, 9, 20, 11, 31, ROCK);
+        put(w, 10, 20, AIR);
+        put(w, 10, 21, AIR);
+        put(w, 10, 20, WATER);
+        put(w, 10, 21, below);
+        w.step();
+        // Either the water sank or the vapour rose first: the two swapped.
+        EXPECT_EQ(w.get_cell(10, 21), WATER) << below;
+        EXPECT_EQ(w.get_cell(10, 20), below) << below;
+    }
+}
+
 TEST(WorldStep, ChunksSleepAfterQuietStepsAndWakeFromANeighboursBorder) {
     World w = air_world(64, 64);
     for (int s = 0; s < World::SLEEP_TICKS - 1; ++s) w.step();

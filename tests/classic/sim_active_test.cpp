@@ -265,6 +265,26 @@ TEST(CaveAmoeba, GrowsFromTheChosenCellWithTheDrawsInOrder) {
     EXPECT_EQ(s.amoeba_trapped, 1);
 }
 
+TEST(CaveAmoeba, CellsAfterTheGrowthStillJoinTheEmptiedList) {
+    // The list the controller picks from decides later draws, so stored
+    // solutions of amoeba caves depend on exactly which cells it holds.
+    CaveDef c = cave_of({"aaaaaaa", "a00000a", "a0g0g0a", "a00000a", "aaaaaaa"});
+    c.amoebaSpeed = 1000;
+    c.seed = 9;
+    Sim s;
+    s.setup(c);
+    s.amoeba_chosen = s.idx(2, 2);  // its four sides are free: it grows for sure
+    s.tick(NONE);
+    ASSERT_EQ(kinds_of(s), std::vector<K>{K::amoeba_grow});
+    EXPECT_EQ(s.amoeba_list, std::vector<int32_t>{s.idx(4, 2)});
+    EXPECT_EQ(s.amoeba_chosen, s.idx(4, 2));
+    Random r(9);
+    r.next_u32();    // the side
+    r.below(1000);   // the chance
+    r.next_u32();    // the controller's pick from a list of one
+    EXPECT_EQ(s.rng, r);
+}
+
 TEST(CavePlasma, SpreadsIntoEmptyCellsWithFourDrawsPerCell) {
     Sim s;
     s.setup(cave_of({"aaaaa", "a000a", "a0h2a", "a000a", "aaaaa"}));

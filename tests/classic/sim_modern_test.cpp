@@ -183,6 +183,15 @@ TEST(CaveModern, PlayerWadesAndBurns) {
     EXPECT_EQ(s.cell[s.idx(3, 1)], EXPLOSION);  // the blast takes the lava too
 }
 
+TEST(CaveModern, LavaHarmsOnlyThePlayer) {
+    // A boxed-in enemy beside lava and a boulder resting on it stay as they are.
+    const Rows tiles = {"aaaaa", "aa3aa", "abVaa", "aaaaa"};
+    Sim s;
+    s.setup(modern_cave(tiles));
+    run_ticks(s, 9);
+    EXPECT_EQ(rows_of(s), tiles);
+}
+
 TEST(CaveModern, ClassicCavesKeepTheMaterialsStill) {
     const Rows tiles = {"aaaaaaa", "aWVL00a", "a0001Wa", "aaaaaaa"};
     Sim s;

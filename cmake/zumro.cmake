@@ -18,6 +18,10 @@ function(zumro_target target)
   if(ZUMRO_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${ZUMRO_SANITIZE} -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=${ZUMRO_SANITIZE})
+    if(ZUMRO_SANITIZE MATCHES "undefined")
+      # A finding must fail the test, not scroll past in its log.
+      target_compile_options(${target} PRIVATE -fno-sanitize-recover=undefined)
+    endif()
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
@@ -28,8 +32,19 @@ function(zumro_test name)
   add_executable(${name} ${T_SOURCES})
   zumro_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # Sanitizer builds: known findings of system libraries are suppressed
+  # (tests/sanitize/), so whatever is still reported is ours.
+  set(_sanitize_env "")
+  if(ZUMRO_SANITIZE MATCHES "address")
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitize/keep_libraries.cpp)
+    set(_sanitize_env ENVIRONMENT_MODIFICATION
+      "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
+  elseif(ZUMRO_SANITIZE MATCHES "thread")
+    set(_sanitize_env ENVIRONMENT_MODIFICATION
+      "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/tsan.supp")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL}
+    PROPERTIES LABELS ${T_LABEL} ${_sanitize_env}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -354,15 +354,13 @@ void Sim::tick(const TickInput& in) {
     amoeba_next.clear();
     bool has_amoeba = false;
 
-    // The arrays are not resized during a tick, so their addresses hold.
-    const uint8_t* const act = acted.data();
-    const int32_t* const cl = cell.data();
+    const Cells g = _cells();
     for (int y = 0; y < h; ++y) {
         const int row = y * w;
         for (int x = 0; x < w; ++x) {
             const int i = row + x;
-            const int t = cl[i];
-            if (static_cast<unsigned>(t) >= TYPE_COUNT || INERT[t] || act[i]) continue;
+            const int t = g.cell[i];
+            if (static_cast<unsigned>(t) >= TYPE_COUNT || INERT[t] || g.acted[i]) continue;
             switch (t) {
                 case BOULDER:
                 case DIAMOND:
@@ -370,7 +368,7 @@ void Sim::tick(const TickInput& in) {
                 case ORE:
                 case TNT:
                 case BOMB:
-                    _step_faller(x, y, i, t);
+                    _fall(g, x, y, i, t);
                     break;
                 case PLAYER:
                     _step_player(x, y, i);
@@ -525,19 +523,46 @@ void Sim::_step_faller(int x, int y, int i, int t) {
         }
     }
 
-    if (is_rounded(c[b])) {
-        // Right first, then left; each needs the side and the cell under it free.
-        const int dr = x + 1 < w ? 1 : 1 - w;
-        if (c[i + dr] == EMPTY && c[b + dr] == EMPTY) {
-            _move(i, i + dr, 0);
-            return;
-        }
-        const int dl = x > 0 ? -1 : w - 1;
-        if (c[i + dl] == EMPTY && c[b + dl] == EMPTY) {
-            _move(i, i + dl, 2);
-            return;
-        }
+    _roll(_cells(), x, i, b);
+}
+
+// The faller in cell i, at rest on cell b, rolls off it when it is rounded.
+inline void Sim::_roll(const Cells& g, int x, int i, int b) {
+    const int32_t* const c = g.cell;
+    if (!is_rounded(c[b])) return;
+    // Right first, then left; each needs the side and the cell under it free.
+    const int dr = x + 1 < w ? 1 : 1 - w;
+    if (c[i + dr] == EMPTY && c[b + dr] == EMPTY) {
+        g.move(i, i + dr, 0);
+        return;
     }
+    const int dl = x > 0 ? -1 : w - 1;
+    if (c[i + dl] == EMPTY && c[b + dl] == EMPTY) g.move(i, i + dl, 2);
+}
+
+// The faller step of the scan, with its common cases inline: falling into an
+// empty cell, resting and rolling. An armed bomb, a landing and the water and
+// ice of modern caves are left to _step_faller, which decides every case.
+inline void Sim::_fall(const Cells& g, int x, int y, int i, int t) {
+    const int b = y + 1 < h ? i + w : x;  // below, wrapped
+    const int u = g.cell[b];
+    if (t == BOMB && g.bomb_armed[i]) {
+        _step_faller(x, y, i, t);
+        return;
+    }
+    if (u == EMPTY) {
+        g.acted[i] = 1;
+        g.move(i, b, 3);
+        return;
+    }
+    if (g.dirv[i] == 3 || (modern && (u == WATER || u == ICE))) {
+        _step_faller(x, y, i, t);
+        return;
+    }
+    g.acted[i] = 1;
+    g.dirv[i] = -1;
+    g.fallt[i] = 0;
+    _roll(g, x, i, b);
 }
 
 // A falling object of type t in cell i comes down on cell b below it.

@@ -861,8 +861,16 @@ void Sim::_step_amoeba(int x, int y, int i) {
 
 void Sim::_amoeba_controller(bool has_amoeba) {
     if (!has_amoeba) return;
-    int count = 0;
-    for (int32_t v : cell) count += v == AMOEBA;
+    // Counted in blocks of four cells with a running count per place in the
+    // block: the compiler keeps the four in one vector register.
+    const int32_t* const c = cell.data();
+    const size_t n = cell.size();
+    int lane[4] = {0, 0, 0, 0};
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k) lane[k] += c[j + k] == AMOEBA;
+    int count = lane[0] + lane[1] + lane[2] + lane[3];
+    for (; j < n; ++j) count += c[j] == AMOEBA;
     if (count == 0) return;
     amoeba_list = amoeba_next;
     amoeba_chosen =

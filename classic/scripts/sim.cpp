@@ -113,14 +113,11 @@ constexpr std::array<int, 256> make_symbol_table() {
 }
 constexpr std::array<int, 256> SYMBOLS = make_symbol_table();
 
-// Types the scan never steps (most of a cave), for a quick skip. LOOSE,
-// WATER and LAVA step only in modern caves and are left to the switch.
-constexpr std::array<bool, TYPE_COUNT> make_inert_table() {
-    std::array<bool, TYPE_COUNT> t{};
-    for (int v : {EMPTY, DIRT, WALL, SOLID, EXIT_OPEN, UNKNOWN, ICE, MAGIC, TUBE}) t[v] = true;
-    return t;
-}
-constexpr std::array<bool, TYPE_COUNT> INERT = make_inert_table();
+// Types the scan steps, as a bit set: the rest (most of a cave) is skipped
+// with one test. LOOSE, WATER and LAVA step only in modern caves and are left
+// to the switch.
+constexpr uint32_t STEPPERS =
+    ~type_sets::bits({EMPTY, DIRT, WALL, SOLID, EXIT_OPEN, UNKNOWN, ICE, MAGIC, TUBE});
 
 }  // namespace
 
@@ -360,7 +357,7 @@ void Sim::tick(const TickInput& in) {
         for (int x = 0; x < w; ++x) {
             const int i = row + x;
             const int t = g.cell[i];
-            if (static_cast<unsigned>(t) >= TYPE_COUNT || INERT[t] || g.acted[i]) continue;
+            if (!type_sets::in(STEPPERS, t) || g.acted[i]) continue;
             switch (t) {
                 case BOULDER:
                 case DIAMOND:

@@ -354,10 +354,11 @@ void Sim::tick(const TickInput& in) {
     const Cells g = _cells();
     for (int y = 0; y < h; ++y) {
         const int row = y * w;
-        for (int x = 0; x < w; ++x) {
-            const int i = row + x;
+        const int row_end = row + w;
+        for (int i = row; i < row_end; ++i) {
             const int t = g.cell[i];
             if (!type_sets::in(STEPPERS, t) || g.acted[i]) continue;
+            const int x = i - row;
             switch (t) {
                 case BOULDER:
                 case DIAMOND:

@@ -320,9 +320,8 @@ void reorder_runs(std::vector<Run>& runs) {
 void shape_run(hb_buffer_t* buf, Font::Face& f, const std::u32string& text, const Run& r, float size) {
     f.set_size(to26(size));
     hb_buffer_clear_contents(buf);
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
-                        static_cast<int>(text.size()), static_cast<unsigned>(r.start),
-                        static_cast<int>(r.end - r.start));
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
     hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buf);
     hb_shape(f.hb, buf, nullptr, 0);

@@ -91,7 +91,9 @@ void SceneTree::feed_input(InputEvent& e) {
         propagate_input(e);
 }
 
-void SceneTree::propagate_input(InputEvent& e) { walk_input(_root.get(), e); }
+void SceneTree::propagate_input(InputEvent& e) {
+    walk_input(_root.get(), e);
+}
 
 void SceneTree::advance(double dt) {
     _run_ready();

@@ -29,7 +29,8 @@ PlatInput Bot::inputs() {
         bool gap = !s.floor_under(px, py + 6) && !s.floor_under(px, py + T + 6) &&
                    !s.floor_under(px, py + 2 * T + 6);
         int wall_col = Sim::tile_of(front + 10);
-        bool wall = s.solid_at(wall_col, Sim::tile_of(py - 10)) || s.solid_at(wall_col, Sim::tile_of(py - 44));
+        bool wall =
+            s.solid_at(wall_col, Sim::tile_of(py - 10)) || s.solid_at(wall_col, Sim::tile_of(py - 44));
         bool thorns = false;
         for (double ahead : {front + 30, front + 60})
             for (double dy : {-4.0, 4.0})

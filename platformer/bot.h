@@ -35,8 +35,8 @@ public:
     static constexpr int TRIAL_STEPS = 110;
 
     const Sim* sim;
-    int hold_jump = 0;    // further steps to hold jump
-    int jumped_at = -100; // the simulation's frame at the last jump decision
+    int hold_jump = 0;     // further steps to hold jump
+    int jumped_at = -100;  // the simulation's frame at the last jump decision
 
     explicit Bot(const Sim& s) : sim(&s) {}
 

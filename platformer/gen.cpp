@@ -8,7 +8,9 @@ void Gen::_use(const char* word) {
     if (!_used(word)) _uses.emplace_back(word);
 }
 
-bool Gen::_used(const char* word) const { return std::find(_uses.begin(), _uses.end(), word) != _uses.end(); }
+bool Gen::_used(const char* word) const {
+    return std::find(_uses.begin(), _uses.end(), word) != _uses.end();
+}
 
 // An object stands in column x0 + dx of the piece just laid, `height` tiles
 // above the ground; one beyond the piece is dropped.
@@ -173,7 +175,9 @@ void Gen::_piece_cave() {
     _flat(3);
 }
 
-void Gen::_piece_checkpoint() { _flat(5, {{2, 'C', 0}}); }
+void Gen::_piece_checkpoint() {
+    _flat(5, {{2, 'C', 0}});
+}
 
 void Gen::_ladder(int g, int count, int half, int gmax) {
     for (int i = 0; i < count; ++i) {
@@ -251,17 +255,39 @@ void Gen::_land_choice(int g, int land, int count, int half, int gmax) {
             }
         }
         switch (kind) {
-            case BUG: _piece_bugs(_roll() < 0.6 ? bugs : 1); break;
-            case WASP: _piece_wasps(wasps); break;
-            case FIRE: _piece_fire(vents); break;
-            case THORNS: _piece_thorns(); break;
-            case SPRING: _piece_spring(); break;
-            case CAVE: _piece_cave(); break;
-            case PLANKS: _piece_planks(gmax); break;
-            case GAP: _piece_gap(gmax); break;
-            case TUNNEL: _piece_tunnel(); break;
-            case STEP: _piece_step(i % 2 == 0); break;
-            default: _piece_run(); break;
+            case BUG:
+                _piece_bugs(_roll() < 0.6 ? bugs : 1);
+                break;
+            case WASP:
+                _piece_wasps(wasps);
+                break;
+            case FIRE:
+                _piece_fire(vents);
+                break;
+            case THORNS:
+                _piece_thorns();
+                break;
+            case SPRING:
+                _piece_spring();
+                break;
+            case CAVE:
+                _piece_cave();
+                break;
+            case PLANKS:
+                _piece_planks(gmax);
+                break;
+            case GAP:
+                _piece_gap(gmax);
+                break;
+            case TUNNEL:
+                _piece_tunnel();
+                break;
+            case STEP:
+                _piece_step(i % 2 == 0);
+                break;
+            default:
+                _piece_run();
+                break;
         }
         if (g >= 50 && _roll() < 0.3) _piece_gap(gmax);
     }
@@ -269,7 +295,8 @@ void Gen::_land_choice(int g, int land, int count, int half, int gmax) {
 }
 
 GenLevel Gen::make(int g, int seed_try) {
-    _rng.seed(static_cast<uint64_t>(1000 + 37 * static_cast<int64_t>(g) + 7919 * static_cast<int64_t>(seed_try)));
+    _rng.seed(
+        static_cast<uint64_t>(1000 + 37 * static_cast<int64_t>(g) + 7919 * static_cast<int64_t>(seed_try)));
     _cols.clear();
     _uses.clear();
     _gt = GROUND;

@@ -28,12 +28,12 @@ namespace zumro::plat {
 using TileRows = std::vector<std::string>;
 
 struct PlatLevel {
-    int n = 1;           // level number, g + 1
-    int world = 0;       // Names::world_of(g)
-    std::string name;    // Names::title(g)
-    std::string theme;   // Names::theme(g)
+    int n = 1;          // level number, g + 1
+    int world = 0;      // Names::world_of(g)
+    std::string name;   // Names::title(g)
+    std::string theme;  // Names::theme(g)
     TileRows rows;
-    int gems = 0;        // count of "o" in rows
+    int gems = 0;  // count of "o" in rows
 };
 
 // One recorded level: the seed try handed to Gen::make and a digest of the

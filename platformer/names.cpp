@@ -4,6 +4,8 @@
 
 namespace zumro::plat {
 
+// Hand-laid tables of Arabic titles: the formatter misjudges their widths.
+// clang-format off
 const std::array<std::string_view, Names::WORLDS> Names::LANDS = {
     "مرج الشمس",
     "الغابة الدافئة",
@@ -73,19 +75,28 @@ const std::array<std::array<std::string_view, 5>, 5> Names::THEMES = {{
     {"day", "night", "dusk", "day", "night"},
     {"day", "dusk", "night", "day", "dusk"},
 }};
+// clang-format on
 
 namespace {
 
 // g mod m, never negative, so a stray negative index cannot reach outside a table.
-int wrap(int g, int m) { return ((g % m) + m) % m; }
+int wrap(int g, int m) {
+    return ((g % m) + m) % m;
+}
 
-int land_row(int g) { return std::clamp(g / 20, 0, 4); }
+int land_row(int g) {
+    return std::clamp(g / 20, 0, 4);
+}
 
 }  // namespace
 
-int Names::world_of(int g) { return g < ENV_FIRST ? g / 20 : 5 + (g - ENV_FIRST) / ENV_LEVELS; }
+int Names::world_of(int g) {
+    return g < ENV_FIRST ? g / 20 : 5 + (g - ENV_FIRST) / ENV_LEVELS;
+}
 
-int Names::index_in_world(int g) { return g < ENV_FIRST ? g % 20 : (g - ENV_FIRST) % ENV_LEVELS; }
+int Names::index_in_world(int g) {
+    return g < ENV_FIRST ? g % 20 : (g - ENV_FIRST) % ENV_LEVELS;
+}
 
 std::string Names::title(int g) {
     if (g < ENV_FIRST) return std::string(TITLES[land_row(g)][wrap(g, 20)]);

@@ -9,13 +9,17 @@ namespace {
 
 constexpr double T = Sim::TILE;
 
-float f32(double v) { return static_cast<float>(v); }
+float f32(double v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
 Sim::Sim() : _lv(std::make_shared<const Layout>()) {}
 
-int Sim::tile_of(double v) { return static_cast<int>(std::floor(v / T)); }
+int Sim::tile_of(double v) {
+    return static_cast<int>(std::floor(v / T));
+}
 
 bool Sim::floor_under(double x, double y) const {
     int c = ch_at(tile_of(x), tile_of(y));
@@ -32,29 +36,44 @@ Vec2f Sim::wasp_pos(const PlatWasp& wa, int f) {
     return {f32(wa.cx + std::sin(t) * wa.ax), f32(wa.cy + std::sin(2.0 * t) * wa.ay)};
 }
 
-Rect Sim::player_box() const { return {pos.x - HALF_W, pos.y - HEIGHT, 2 * HALF_W, HEIGHT}; }
+Rect Sim::player_box() const {
+    return {pos.x - HALF_W, pos.y - HEIGHT, 2 * HALF_W, HEIGHT};
+}
 
 const char* Sim::event_word(PlatEvent e) {
     switch (e) {
-        case PlatEvent::jump: return "jump";
-        case PlatEvent::gem: return "gem";
-        case PlatEvent::spring: return "spring";
-        case PlatEvent::stomp: return "stomp";
-        case PlatEvent::hurt: return "hurt";
-        case PlatEvent::die: return "die";
-        case PlatEvent::pipe: return "pipe";
-        case PlatEvent::flag: return "flag";
-        case PlatEvent::goal: return "goal";
+        case PlatEvent::jump:
+            return "jump";
+        case PlatEvent::gem:
+            return "gem";
+        case PlatEvent::spring:
+            return "spring";
+        case PlatEvent::stomp:
+            return "stomp";
+        case PlatEvent::hurt:
+            return "hurt";
+        case PlatEvent::die:
+            return "die";
+        case PlatEvent::pipe:
+            return "pipe";
+        case PlatEvent::flag:
+            return "flag";
+        case PlatEvent::goal:
+            return "goal";
     }
     return "";
 }
 
 const char* Sim::state_word(PlatState s) {
     switch (s) {
-        case PlatState::play: return "play";
-        case PlatState::dead: return "dead";
-        case PlatState::done: return "done";
-        case PlatState::pipe: return "pipe";
+        case PlatState::play:
+            return "play";
+        case PlatState::dead:
+            return "dead";
+        case PlatState::done:
+            return "done";
+        case PlatState::pipe:
+            return "pipe";
     }
     return "";
 }
@@ -79,8 +98,12 @@ void Sim::load_rows(const TileRows& level_rows) {
             uint8_t keep = c;
             double cx = T * x + 32, foot = T * (y + 1);
             switch (c) {
-                case 'o': gems.push_back({x, y, false}), keep = '.'; break;
-                case 'e': bugs.push_back({cx, foot, -1, true, 0}), keep = '.'; break;
+                case 'o':
+                    gems.push_back({x, y, false}), keep = '.';
+                    break;
+                case 'e':
+                    bugs.push_back({cx, foot, -1, true, 0}), keep = '.';
+                    break;
                 case 'w': {
                     PlatWasp wa;
                     wa.cx = cx;
@@ -90,17 +113,28 @@ void Sim::load_rows(const TileRows& level_rows) {
                     keep = '.';
                     break;
                 }
-                case 'C': checkpoints.push_back({cx, foot, false}), keep = '.'; break;
-                case 'S': l->start = {f32(cx), f32(foot)}, keep = '.'; break;
-                case 'D': l->goal = {x, y}, keep = '.'; break;
+                case 'C':
+                    checkpoints.push_back({cx, foot, false}), keep = '.';
+                    break;
+                case 'S':
+                    l->start = {f32(cx), f32(foot)}, keep = '.';
+                    break;
+                case 'D':
+                    l->goal = {x, y}, keep = '.';
+                    break;
                 case 'F': {
                     int n = static_cast<int>(l->jets.size());
                     l->jets.push_back({x, y, (47 * n) % FIRE_PERIOD});
                     break;
                 }
-                case 'T': l->pipes_in.push_back({x, y}); break;
-                case 't': l->pipes_out.push_back({x, y}); break;
-                default: break;
+                case 'T':
+                    l->pipes_in.push_back({x, y});
+                    break;
+                case 't':
+                    l->pipes_out.push_back({x, y});
+                    break;
+                default:
+                    break;
             }
             l->kind[static_cast<size_t>(y) * l->w + x] = keep;
         }
@@ -142,9 +176,13 @@ void Sim::step(const PlatInput& inp) {
             state_t -= DT;
             if (state_t <= 0) _respawn();
             return;
-        case PlatState::done: return;
-        case PlatState::pipe: _step_pipe(); return;
-        case PlatState::play: break;
+        case PlatState::done:
+            return;
+        case PlatState::pipe:
+            _step_pipe();
+            return;
+        case PlatState::play:
+            break;
     }
 
     invuln_t = std::max(0.0, invuln_t - DT);

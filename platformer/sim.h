@@ -43,7 +43,9 @@ struct Vec2i {
 struct Rect {
     double x = 0, y = 0, w = 0, h = 0;
     Rect grown(double d) const { return {x - d, y - d, w + 2 * d, h + 2 * d}; }
-    bool overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
     bool has_point(double px, double py) const { return x <= px && px < x + w && y <= py && py < y + h; }
 };
 

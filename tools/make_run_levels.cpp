@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     for (int g = 0; g < levels; ++g) {
         const Choice& c = chosen[g];
         if (c.seed_try < 0) {
-            std::fprintf(stderr, "make_run_levels: level %d: no seed try below %d is finished by the bot\n", g,
-                         tries);
+            std::fprintf(stderr, "make_run_levels: level %d: no seed try below %d is finished by the bot\n",
+                         g, tries);
             ++failed;
             continue;
         }
@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%d levels, %d generator tries, %.1f s, written to %s\n", levels, total_tries, secs, out.c_str());
+    std::printf("%d levels, %d generator tries, %.1f s, written to %s\n", levels, total_tries, secs,
+                out.c_str());
     return 0;
 }

@@ -113,14 +113,11 @@ constexpr std::array<int, 256> make_symbol_table() {
 }
 constexpr std::array<int, 256> SYMBOLS = make_symbol_table();
 
-// Types the scan never steps (most of a cave), for a quick skip. LOOSE,
-// WATER and LAVA step only in modern caves and are left to the switch.
-constexpr std::array<bool, TYPE_COUNT> make_inert_table() {
-    std::array<bool, TYPE_COUNT> t{};
-    for (int v : {EMPTY, DIRT, WALL, SOLID, EXIT_OPEN, UNKNOWN, ICE, MAGIC, TUBE}) t[v] = true;
-    return t;
-}
-constexpr std::array<bool, TYPE_COUNT> INERT = make_inert_table();
+// Types the scan steps, as a bit set: the rest (most of a cave) is skipped
+// with one test. LOOSE, WATER and LAVA step only in modern caves and are left
+// to the switch.
+constexpr uint32_t STEPPERS =
+    ~type_sets::bits({EMPTY, DIRT, WALL, SOLID, EXIT_OPEN, UNKNOWN, ICE, MAGIC, TUBE});
 
 }  // namespace
 
@@ -354,15 +351,14 @@ void Sim::tick(const TickInput& in) {
     amoeba_next.clear();
     bool has_amoeba = false;
 
-    // The arrays are not resized during a tick, so their addresses hold.
-    const uint8_t* const act = acted.data();
-    const int32_t* const cl = cell.data();
+    const Cells g = _cells();
     for (int y = 0; y < h; ++y) {
         const int row = y * w;
-        for (int x = 0; x < w; ++x) {
-            const int i = row + x;
-            const int t = cl[i];
-            if (static_cast<unsigned>(t) >= TYPE_COUNT || INERT[t] || act[i]) continue;
+        const int row_end = row + w;
+        for (int i = row; i < row_end; ++i) {
+            const int t = g.cell[i];
+            if (!type_sets::in(STEPPERS, t) || g.acted[i]) continue;
+            const int x = i - row;
             switch (t) {
                 case BOULDER:
                 case DIAMOND:
@@ -370,7 +366,7 @@ void Sim::tick(const TickInput& in) {
                 case ORE:
                 case TNT:
                 case BOMB:
-                    _step_faller(x, y, i, t);
+                    _fall(g, x, y, i, t);
                     break;
                 case PLAYER:
                     _step_player(x, y, i);
@@ -525,19 +521,46 @@ void Sim::_step_faller(int x, int y, int i, int t) {
         }
     }
 
-    if (is_rounded(c[b])) {
-        // Right first, then left; each needs the side and the cell under it free.
-        const int dr = x + 1 < w ? 1 : 1 - w;
-        if (c[i + dr] == EMPTY && c[b + dr] == EMPTY) {
-            _move(i, i + dr, 0);
-            return;
-        }
-        const int dl = x > 0 ? -1 : w - 1;
-        if (c[i + dl] == EMPTY && c[b + dl] == EMPTY) {
-            _move(i, i + dl, 2);
-            return;
-        }
+    _roll(_cells(), x, i, b);
+}
+
+// The faller in cell i, at rest on cell b, rolls off it when it is rounded.
+inline void Sim::_roll(const Cells& g, int x, int i, int b) {
+    const int32_t* const c = g.cell;
+    if (!is_rounded(c[b])) return;
+    // Right first, then left; each needs the side and the cell under it free.
+    const int dr = x + 1 < w ? 1 : 1 - w;
+    if (c[i + dr] == EMPTY && c[b + dr] == EMPTY) {
+        g.move(i, i + dr, 0);
+        return;
     }
+    const int dl = x > 0 ? -1 : w - 1;
+    if (c[i + dl] == EMPTY && c[b + dl] == EMPTY) g.move(i, i + dl, 2);
+}
+
+// The faller step of the scan, with its common cases inline: falling into an
+// empty cell, resting and rolling. An armed bomb, a landing and the water and
+// ice of modern caves are left to _step_faller, which decides every case.
+inline void Sim::_fall(const Cells& g, int x, int y, int i, int t) {
+    const int b = y + 1 < h ? i + w : x;  // below, wrapped
+    const int u = g.cell[b];
+    if (t == BOMB && g.bomb_armed[i]) {
+        _step_faller(x, y, i, t);
+        return;
+    }
+    if (u == EMPTY) {
+        g.acted[i] = 1;
+        g.move(i, b, 3);
+        return;
+    }
+    if (g.dirv[i] == 3 || (modern && (u == WATER || u == ICE))) {
+        _step_faller(x, y, i, t);
+        return;
+    }
+    g.acted[i] = 1;
+    g.dirv[i] = -1;
+    g.fallt[i] = 0;
+    _roll(g, x, i, b);
 }
 
 // A falling object of type t in cell i comes down on cell b below it.
@@ -836,8 +859,16 @@ void Sim::_step_amoeba(int x, int y, int i) {
 
 void Sim::_amoeba_controller(bool has_amoeba) {
     if (!has_amoeba) return;
-    int count = 0;
-    for (int32_t v : cell) count += v == AMOEBA;
+    // Counted in blocks of four cells with a running count per place in the
+    // block: the compiler keeps the four in one vector register.
+    const int32_t* const c = cell.data();
+    const size_t n = cell.size();
+    int lane[4] = {0, 0, 0, 0};
+    size_t j = 0;
+    for (; j + 4 <= n; j += 4)
+        for (int k = 0; k < 4; ++k) lane[k] += c[j + k] == AMOEBA;
+    int count = lane[0] + lane[1] + lane[2] + lane[3];
+    for (; j < n; ++j) count += c[j] == AMOEBA;
     if (count == 0) return;
     amoeba_list = amoeba_next;
     amoeba_chosen =

@@ -162,32 +162,9 @@ public:
     // Internal steps; public so the other rules of the cave can be tested
     // one by one.
     // The object in `from` goes to `to`, taking its direction mark, fall
-    // count, heading, alert and bomb marks; `from` is left empty. Inlined:
-    // it is the hottest operation of the tick.
+    // count, heading, alert and bomb marks; `from` is left empty.
     [[gnu::always_inline]] void _move(int from, int to, int d) {
-        // Raw pointers taken up front: the byte-array stores below may alias
-        // anything, which would otherwise reload every array's address.
-        int32_t* const c = cell.data();
-        int32_t* const dv = dirv.data();
-        int32_t* const ft = fallt.data();
-        int32_t* const wa = want.data();
-        uint8_t* const al = alert.data();
-        uint8_t* const ba = bomb_armed.data();
-        uint8_t* const ac = acted.data();
-        const int32_t t = c[from];
-        c[to] = t;
-        c[from] = EMPTY;
-        dv[to] = d;
-        dv[from] = -1;
-        ft[to] = d == 3 ? ft[from] + 1 : 0;
-        ft[from] = 0;
-        wa[to] = wa[from];
-        al[to] = al[from];
-        al[from] = 0;
-        ba[to] = ba[from];
-        ba[from] = 0;
-        ac[to] = 1;
-        if (t == PLAYER) player_idx = to;
+        if (_cells().move(from, to, d) == PLAYER) player_idx = to;
     }
     void _swap(int a, int b, int d);
     void _explode(int cx, int cy, int size, int create, int time);
@@ -219,6 +196,45 @@ public:
     void _lava_burn();
 
 private:
+    // Raw addresses of the per-cell arrays. A store through a byte array may
+    // alias anything, so code that works on members fetches every array's
+    // address again after each; the hot paths of the tick keep these instead.
+    // They hold while the grid is not resized: for the whole of a tick.
+    struct Cells {
+        int32_t* cell;
+        int32_t* dirv;
+        int32_t* fallt;
+        int32_t* want;
+        uint8_t* alert;
+        uint8_t* bomb_armed;
+        uint8_t* acted;
+
+        // The move of Sim::_move without the player's book-keeping; returns
+        // the type that moved. Inlined: it is the hottest operation of the tick.
+        [[gnu::always_inline]] int move(int from, int to, int d) const {
+            const int32_t t = cell[from];
+            cell[to] = t;
+            cell[from] = EMPTY;
+            dirv[to] = d;
+            dirv[from] = -1;
+            fallt[to] = d == 3 ? fallt[from] + 1 : 0;
+            fallt[from] = 0;
+            want[to] = want[from];
+            alert[to] = alert[from];
+            alert[from] = 0;
+            bomb_armed[to] = bomb_armed[from];
+            bomb_armed[from] = 0;
+            acted[to] = 1;
+            return t;
+        }
+    };
+    Cells _cells() {
+        return Cells{cell.data(),  dirv.data(),       fallt.data(), want.data(),
+                     alert.data(), bomb_armed.data(), acted.data()};
+    }
+    // Inlined into the scan; defined in sim.cpp, the only place using them.
+    [[gnu::always_inline]] inline void _fall(const Cells& g, int x, int y, int i, int t);
+    [[gnu::always_inline]] inline void _roll(const Cells& g, int x, int i, int below);
     void _clear();
     void _impact(int x, int y, int i, int t, int below);
     void _magic_hit(int x, int y, int i, int t, int below);

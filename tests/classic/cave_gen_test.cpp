@@ -243,8 +243,9 @@ TEST(CaveGen, GoldenTileDigests) {
         uint64_t digest;
     };
     const Golden golden[] = {
-        {0, 0, 1, 0x5722307788e59de0ull},  {1, 7, 20260101, 0x5b4fd0ac15164b47ull}, {2, 9, 424242, 0xcf6ba4b266fcb5dfull},
-        {3, 13, 7, 0x9cffe1cb4cc45d15ull}, {4, 19, 77, 0xf5319b2c5c923af8ull},
+        {0, 0, 1, 0x5722307788e59de0ull},      {1, 7, 20260101, 0x5b4fd0ac15164b47ull},
+        {2, 9, 424242, 0xcf6ba4b266fcb5dfull}, {3, 13, 7, 0x9cffe1cb4cc45d15ull},
+        {4, 19, 77, 0xf5319b2c5c923af8ull},
     };
     for (const Golden& g : golden) {
         const CaveDef c = CaveGen::make(g.world, g.n, g.seed);

@@ -279,9 +279,9 @@ TEST(CaveAmoeba, CellsAfterTheGrowthStillJoinTheEmptiedList) {
     EXPECT_EQ(s.amoeba_list, std::vector<int32_t>{s.idx(4, 2)});
     EXPECT_EQ(s.amoeba_chosen, s.idx(4, 2));
     Random r(9);
-    r.next_u32();    // the side
-    r.below(1000);   // the chance
-    r.next_u32();    // the controller's pick from a list of one
+    r.next_u32();   // the side
+    r.below(1000);  // the chance
+    r.next_u32();   // the controller's pick from a list of one
     EXPECT_EQ(s.rng, r);
 }
 

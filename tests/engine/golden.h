@@ -37,7 +37,8 @@ inline void expect_matches_golden(const std::string& actual_png, const std::stri
     Image got = Image::load(actual_png);
     ASSERT_FALSE(got.empty()) << "no capture at " << actual_png;
     if (const char* up = std::getenv("ZUMRO_UPDATE_GOLDEN"); up && *up == '1') {
-        const std::string golden = std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/" + golden_name;
+        const std::string golden =
+            std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/" + golden_name;
         ASSERT_TRUE(got.save_png(golden).ok);
         GTEST_SKIP() << "golden picture written: " << golden;
     }

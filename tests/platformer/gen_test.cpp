@@ -1,11 +1,12 @@
 #include "platformer/gen.h"
-#include "platformer/sim.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
+
+#include "platformer/sim.h"
 
 using namespace zumro::plat;
 
@@ -66,7 +67,7 @@ TEST(RunGen, ShapeRulesOverEveryLevel) {
             EXPECT_EQ(count_of(lv.rows, 'S'), 1);
             EXPECT_EQ(count_of(lv.rows, 'D'), 1);
             EXPECT_EQ(count_of(lv.rows, 'C'), 1);
-            EXPECT_EQ(lv.rows[8][2], 'S');                 // column 2, on the ground at row 9
+            EXPECT_EQ(lv.rows[8][2], 'S');  // column 2, on the ground at row 9
             bool goal_col = false;
             for (const std::string& r : lv.rows) goal_col = goal_col || r[w - 7] == 'D';
             EXPECT_TRUE(goal_col);
@@ -87,9 +88,9 @@ TEST(RunGen, ShapeRulesOverEveryLevel) {
 }
 
 TEST(RunGen, TheLadderOpensOneKindAfterAnother) {
-    const std::map<std::string, int> opens = {{"gap", 0},   {"step", 0},  {"bug", 3},    {"spring", 4},
+    const std::map<std::string, int> opens = {{"gap", 0},    {"step", 0},   {"bug", 3},    {"spring", 4},
                                               {"tunnel", 5}, {"thorns", 6}, {"planks", 7}, {"wasp", 8},
-                                              {"roof", 9},  {"fire", 12}};
+                                              {"roof", 9},   {"fire", 12}};
     Gen gen;
     for (int g = 0; g < 20; ++g) {
         for (int seed_try = 0; seed_try < 6; ++seed_try) {

@@ -7,7 +7,7 @@
 using zumro::plat::Names;
 
 TEST(RunNames, WorldsOfTheIndexSpace) {
-    const std::pair<int, int> cases[] = {{0, 0},   {19, 0},  {20, 1},  {99, 4},   {100, 5},
+    const std::pair<int, int> cases[] = {{0, 0},   {19, 0},  {20, 1},   {99, 4},   {100, 5},
                                          {104, 5}, {105, 6}, {149, 14}, {150, 15}, {199, 24}};
     for (auto [g, w] : cases) EXPECT_EQ(Names::world_of(g), w) << g;
     EXPECT_EQ(Names::index_in_world(45), 5);
@@ -42,9 +42,9 @@ TEST(RunNames, LevelTitlesAreTwoWordsAndAllDifferent) {
 }
 
 TEST(RunNames, Themes) {
-    const std::pair<int, const char*> cases[] = {{0, "day"},    {7, "dusk"},   {8, "night"}, {22, "night"},
-                                                 {23, "day"},   {97, "night"}, {100, "dawn"}, {101, "day"},
-                                                 {102, "dusk"}, {103, "night"}, {104, "day"}, {199, "day"}};
+    const std::pair<int, const char*> cases[] = {{0, "day"},    {7, "dusk"},    {8, "night"},  {22, "night"},
+                                                 {23, "day"},   {97, "night"},  {100, "dawn"}, {101, "day"},
+                                                 {102, "dusk"}, {103, "night"}, {104, "day"},  {199, "day"}};
     for (auto [g, th] : cases) EXPECT_EQ(Names::theme(g), th) << g;
 }
 

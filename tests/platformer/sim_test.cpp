@@ -24,7 +24,9 @@ Sim load(const TileRows& rows) {
     return s;
 }
 
-bool has(const Sim& s, PlatEvent e) { return std::find(s.events.begin(), s.events.end(), e) != s.events.end(); }
+bool has(const Sim& s, PlatEvent e) {
+    return std::find(s.events.begin(), s.events.end(), e) != s.events.end();
+}
 
 // Steps until the predicate holds; returns the number of steps, or -1.
 template <class Pred>
@@ -67,13 +69,7 @@ uint64_t state_hash(const Sim& s) {
 }
 
 const TileRows FLAT = {
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    "..........",
-    ".S........",
-    "##########",
+    "..........", "..........", "..........", "..........", "..........", ".S........", "##########",
 };
 
 }  // namespace
@@ -156,8 +152,8 @@ TEST(RunSim, JumpHeights) {
     double tap_rise = rise_of(tap, NONE, ground);
 
     // A spring in front of the hero.
-    Sim sp = load({"...........", "...........", "...........", "...........", "...........",
-                   "...........", "...........", ".S..J......", "###########"});
+    Sim sp = load({"...........", "...........", "...........", "...........", "...........", "...........",
+                   "...........", ".S..J......", "###########"});
     ASSERT_GT(run_until(sp, RIGHT, [](const Sim& x) { return has(x, PlatEvent::spring); }), 0);
     double spring_rise = rise_of(sp, NONE, sp.pos.y, 80);
 
@@ -168,15 +164,16 @@ TEST(RunSim, JumpHeights) {
     ASSERT_GT(n, 0);
     double stomp_rise = rise_of(st, NONE, st.pos.y, 40);
 
-    const Case cases[] = {{"full", full_rise}, {"tap", tap_rise}, {"spring", spring_rise}, {"stomp", stomp_rise}};
+    const Case cases[] = {
+        {"full", full_rise}, {"tap", tap_rise}, {"spring", spring_rise}, {"stomp", stomp_rise}};
     const double want[] = {161, 70, 329, 78};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(cases[i].rise, want[i], 3.0) << cases[i].what;
     EXPECT_EQ(st.hits, 0);
 }
 
 TEST(RunSim, SpringAndStompRisesIgnoreAReleasedKey) {
-    Sim sp = load({"...........", "...........", "...........", "...........", "...........",
-                   "...........", "...........", ".S..J......", "###########"});
+    Sim sp = load({"...........", "...........", "...........", "...........", "...........", "...........",
+                   "...........", ".S..J......", "###########"});
     ASSERT_GT(run_until(sp, RIGHT, [](const Sim& x) { return has(x, PlatEvent::spring); }), 0);
     Sim held = sp.clone();
     held.jump_was_down = true;  // the key was down since before the spring
@@ -254,7 +251,8 @@ TEST(RunSim, WallsAtBothEndsAndOpenAirAboveAndBelow) {
 }
 
 TEST(RunSim, PlanksAreOneWay) {
-    const TileRows rows = {"........", "........", "........", "........", "....====", ".S......", "########"};
+    const TileRows rows = {"........", "........", "........", "........",
+                           "....====", ".S......", "########"};
     // From below: the jump passes up through the plank and lands on it.
     Sim s = load(rows);
     s.step(NONE);
@@ -459,7 +457,7 @@ TEST(RunSim, FireJetsArePhasedAndBurnOnlyWhenOn) {
         int f;
         bool spark, on;
     };
-    const Case cases[] = {{0, false, false}, {72, false, false}, {73, true, false}, {102, true, false},
+    const Case cases[] = {{0, false, false},  {72, false, false}, {73, true, false},   {102, true, false},
                           {103, false, true}, {132, false, true}, {133, false, false}, {283, false, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(Sim::jet_phase(j, c.f), (c.f + 47) % 180);

@@ -382,9 +382,8 @@ TEST(WorldStep, SandSlidesOnlyWhereSideAndDiagonalLetItThrough) {
         bool slides;
     };
     const Case cases[] = {
-        {AIR, AIR, true},    {WATER, AIR, true}, {AIR, WATER, true}, {AIR, LAVA, true},
-        {WATER, LAVA, true}, {LAVA, AIR, false}, {GAS, AIR, false},  {AIR, GAS, false},
-        {AIR, ROCK, false},  {ROCK, AIR, false},
+        {AIR, AIR, true},   {WATER, AIR, true}, {AIR, WATER, true}, {AIR, LAVA, true},  {WATER, LAVA, true},
+        {LAVA, AIR, false}, {GAS, AIR, false},  {AIR, GAS, false},  {AIR, ROCK, false}, {ROCK, AIR, false},
     };
     for (const auto& c : cases) {
         World w = air_world(32, 32);

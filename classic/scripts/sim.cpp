@@ -359,15 +359,12 @@ void Sim::tick(const TickInput& in) {
             const int t = g.cell[i];
             if (!type_sets::in(STEPPERS, t) || g.acted[i]) continue;
             const int x = i - row;
+            // Fallers first, with a plain branch: they are most of what steps.
+            if (is_faller(t)) {
+                _fall(g, x, y, i, t);
+                continue;
+            }
             switch (t) {
-                case BOULDER:
-                case DIAMOND:
-                case FRAGILE:
-                case ORE:
-                case TNT:
-                case BOMB:
-                    _fall(g, x, y, i, t);
-                    break;
                 case PLAYER:
                     _step_player(x, y, i);
                     break;

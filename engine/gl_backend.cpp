@@ -334,11 +334,15 @@ FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear) {
     for (auto& [id, L] : canvas.layers()) {
         auto [vo, io] = offs[li++];
         if (L.commands.empty()) continue;
-        const auto base = reinterpret_cast<const char*>(static_cast<uintptr_t>(vo));
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, r));
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, slot));
+        // Buffer offsets passed as pointers: add as integers, since stepping a
+        // null pointer (the first layer starts at 0) is undefined.
+        const auto at = [vo = vo](size_t field) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(vo + field));
+        };
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, r)));
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, slot)));
         st.vertices += L.vertices.size();
         st.indices += L.indices.size();
 

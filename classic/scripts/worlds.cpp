@@ -14,10 +14,6 @@ CaveList Worlds::all_caves(const OriginalsFolders& folders) {
     return all_caves_from(own, Originals::find(folders));
 }
 
-CaveList Worlds::all_caves() {
-    return all_caves(OriginalsFolders::of_process());
-}
-
 CaveList Worlds::all_caves_from(const OwnTables& own, const std::string& originals_path) {
     CaveList caves;
     size_t own_rows = 0;

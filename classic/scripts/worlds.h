@@ -65,8 +65,6 @@ public:
     // The list over the shipped own tables, with the originals file looked
     // for in the given folders (see Originals::find).
     static CaveList all_caves(const OriginalsFolders& folders);
-    // The same with the folders this process can tell by itself.
-    static CaveList all_caves();
     // The list over the given own tables and originals file ("" for none).
     static CaveList all_caves_from(const OwnTables& own, const std::string& originals_path);
 

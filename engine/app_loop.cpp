@@ -1,15 +1,24 @@
 #include "engine/app_loop.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/files.h"
 
 namespace zumro {
 
 AppLoop::AppLoop(Window& window, SceneTree& tree, const Clock& clock)
-    : _win(window), _tree(tree), _clock(clock) {}
+    : fixed_step(fixed_step_from_env()), _win(window), _tree(tree), _clock(clock) {}
+
+bool AppLoop::fixed_step_from_env() {
+    const char* v = std::getenv("ZUMRO_FIXED_STEP");
+    return v && std::string_view(v) == "1";
+}
 
 bool AppLoop::step() {
+    if (fixed_step) return step(FIXED_DT);
     uint64_t now = _clock.ticks_usec();
     double dt = _started ? static_cast<double>(now - _last_usec) / 1e6 : 0.0;
     _started = true;
@@ -26,8 +35,19 @@ bool AppLoop::step(double dt) {
     _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
     _tree.draw(_canvas);
     _stats = _win.backend().draw(_canvas, _win.drawable_size(), clear_color);
+    if (!_tree.capture_requested().empty() && _capture_path.empty())
+        _capture_path = _tree.capture_requested();
     if (!_capture_path.empty()) {
         _capture_result = Files::save_png(_win.capture(), _capture_path);
+        if (!_tree.capture_requested().empty()) {
+            if (!_capture_result.ok) {
+                std::fprintf(stderr, "zumro: cannot save the frame to %s: %s\n", _capture_path.c_str(),
+                             _capture_result.reason.c_str());
+                _exit_code = 1;
+            }
+            if (_tree.capture_then_quit()) _tree.quit();
+            _tree.clear_capture();
+        }
         _capture_path.clear();
     }
     _win.present();
@@ -38,7 +58,7 @@ bool AppLoop::step(double dt) {
 int AppLoop::run() {
     while (step()) {
     }
-    return 0;
+    return _exit_code;
 }
 
 }  // namespace zumro

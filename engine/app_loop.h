@@ -10,7 +10,11 @@
 // A scene with a camera updates it in process() and sets the world view in
 // draw(): canvas.set_view(0, cam.view_xform(canvas.get_viewport())).
 // Frame time is measured with the clock and capped at max_frame_dt (a stall
-// or a debugger pause does not fast-forward the game). Main thread only.
+// or a debugger pause does not fast-forward the game). With the environment
+// variable ZUMRO_FIXED_STEP=1 every frame lasts exactly 1/60 s, so a capture
+// taken at frame N shows the same picture on every run. A node asks for a
+// capture through SceneTree::capture_frame(); run() then returns 1 when the
+// file could not be written. Main thread only.
 #pragma once
 
 #include <string>
@@ -27,11 +31,16 @@ class AppLoop {
 public:
     AppLoop(Window& window, SceneTree& tree, const Clock& clock);
 
-    // One frame with the measured time (first frame: 0); false once quit.
+    // One frame with the measured time (first frame: 0; under a fixed step
+    // always 1/60 s); false once quit.
     bool step();
     // One frame of exactly dt seconds (tests, captures).
     bool step(double dt);
     int run();
+    // Frame times are fixed at 1/60 s (ZUMRO_FIXED_STEP=1, or set by a test).
+    bool fixed_step = false;
+    static bool fixed_step_from_env();
+    static constexpr double FIXED_DT = 1.0 / 60.0;
 
     // The next drawn frame is saved as a PNG before it is shown; a relative
     // path goes to the per-user data folder. The result is in last_capture().
@@ -54,6 +63,7 @@ private:
     bool _started = false;
     std::string _capture_path;
     ImageResult _capture_result{true, ""};
+    int _exit_code = 0;
 };
 
 }  // namespace zumro

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/node.h"
@@ -52,6 +53,22 @@ public:
     void quit() { _quit = true; }
     bool quit_requested() const { return _quit; }
 
+    // A node asks for the frame now being drawn to be saved as a PNG (a
+    // relative path goes to the per-user data folder); with quit_after the
+    // program ends once it is written. The loop that draws the tree does the
+    // saving; when the file cannot be written it says why on stderr and the
+    // program's exit status is not zero.
+    void capture_frame(std::string path, bool quit_after) {
+        _capture_path = std::move(path);
+        _capture_then_quit = quit_after;
+    }
+    const std::string& capture_requested() const { return _capture_path; }
+    bool capture_then_quit() const { return _capture_then_quit; }
+    void clear_capture() {
+        _capture_path.clear();
+        _capture_then_quit = false;
+    }
+
     // Node's side.
     void queue_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }
     void queue_free(Node* n) { _to_free.push_back(n); }
@@ -68,6 +85,8 @@ private:
     double _fraction = 0;
     uint64_t _frames = 0, _ticks = 0;
     bool _quit = false;
+    std::string _capture_path;
+    bool _capture_then_quit = false;
 };
 
 }  // namespace zumro

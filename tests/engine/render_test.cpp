@@ -337,3 +337,40 @@ TEST(RenderScene, FailuresAreQuiet) {
     EXPECT_EQ(safe.left + safe.top + safe.right + safe.bottom, 0.0f);
     EXPECT_FALSE(win->adapter_name().empty());
 }
+
+// A node asks for a capture and the end of the program: the loop writes the
+// frame, stops, and reports a file it could not write through its exit status.
+TEST(RenderScene, CaptureRequestedByANodeSavesAndQuits) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    auto win = Window::open({.title = "capture test", .width = 320, .height = 180, .vsync = false}, &why);
+    ASSERT_TRUE(win) << why;
+
+    struct Shooter : Node {
+        std::string path;
+        int frame = 0;
+        void process(double) override {
+            if (++frame == 3) get_tree()->capture_frame(path, true);
+        }
+        void draw(Canvas& c) override { c.draw_rect(Rect2{{10, 10}, {100, 50}}, Color(0.9f, 0.5f, 0.1f)); }
+    };
+    struct Case {
+        std::string path;
+        int exit_code;
+    } cases[] = {{std::string(ZUMRO_TEST_OUTPUT_DIR) + "/capture_request.png", 0},
+                 {"/nonexistent-folder/none/shot.png", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        loop.fixed_step = true;
+        auto* s = tree.root()->add_child(std::make_unique<Shooter>());
+        s->path = c.path;
+        EXPECT_EQ(loop.run(), c.exit_code);
+        EXPECT_EQ(s->frame, 3);
+        if (c.exit_code == 0) {
+            EXPECT_FALSE(Image::load(c.path).empty());
+        }
+    }
+}

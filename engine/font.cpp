@@ -21,7 +21,11 @@ namespace zumro {
 namespace {
 uint32_t g_face_serial = 1;
 constexpr char32_t ELLIPSIS = U'\u2026';
-constexpr size_t CACHE_LIMIT = 4096;
+// Layouts kept: the recent ones in a young map, the ones before in an old
+// map that is dropped when the young one fills; a layout used again moves
+// back to the young map. Text that changes every frame (a clock) thus never
+// pushes out the labels that stay.
+constexpr size_t CACHE_GENERATION = 2048;
 
 FT_F26Dot6 to26(float v) {
     return static_cast<FT_F26Dot6>(std::lround(v * 64.0f));
@@ -209,6 +213,7 @@ bool Font::_add_face(const std::string& path, float weight) {
     face->path = path;
     _faces.push_back(std::move(face));
     _cache.clear();
+    _old_cache.clear();
     return true;
 }
 
@@ -604,8 +609,8 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
 }
 
 const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
-    std::string key;
-    key.reserve(text.size() + 32);
+    std::string& key = _key;  // kept, so that a look-up allocates nothing
+    key.clear();
     auto put = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     put(&st.size, sizeof st.size);
     put(&st.max_width, sizeof st.max_width);
@@ -617,7 +622,12 @@ const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
     key.append(text);
     auto it = _cache.find(key);
     if (it != _cache.end()) return it->second;
-    if (_cache.size() >= CACHE_LIMIT) _cache.clear();
+    if (_cache.size() >= CACHE_GENERATION) {
+        _old_cache = std::move(_cache);
+        _cache.clear();
+    }
+    if (auto old = _old_cache.find(key); old != _old_cache.end())
+        return _cache.insert(_old_cache.extract(old)).position->second;
 
     TextLayout out;
     out.ascent = ascent(st.size);
@@ -638,7 +648,7 @@ const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
             start = nl + 1;
         }
     }
-    return _cache.emplace(std::move(key), std::move(out)).first->second;
+    return _cache.emplace(key, std::move(out)).first->second;
 }
 
 void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const TextStyle& st) {
@@ -679,21 +689,37 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
         return s;
     };
 
-    auto quad = [&](Vec2 pen, const GlyphSlot& s, const Color& c) {
-        if (s.w == 0 || s.h == 0) return;
-        Vec2 p0 = pen + Vec2(static_cast<float>(s.left), static_cast<float>(-s.top)) * inv;
-        Vec2 p1 = p0 + Vec2(static_cast<float>(s.w), static_cast<float>(s.h)) * inv;
-        float sl;
-        uint32_t b = canvas.begin_primitive({}, 4, 6, &sl);
-        canvas.push_vertex(p0, s.uv0, c, sl);
-        canvas.push_vertex({p1.x, p0.y}, {s.uv1.x, s.uv0.y}, c, sl);
-        canvas.push_vertex(p1, s.uv1, c, sl);
-        canvas.push_vertex({p0.x, p1.y}, {s.uv0.x, s.uv1.y}, c, sl);
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) canvas.push_index(b + i);
-    };
+    // Where the glyphs lie in this atlas at this size and outline: looked up
+    // (and rasterised) once and kept with the layout until any of the three
+    // changes; outlines first, then fills, the order they are drawn in.
+    TextLayout::Placed& pl = L.placed;
+    size_t ng = 0;
+    for (const TextLine& line : L.lines) ng += line.glyphs.size();
+    if (pl.atlas_epoch != atlas.epoch() || pl.size_q != rq || pl.outline_q != oq || pl.fill.size() != ng) {
+        pl.outline.clear();
+        pl.fill.clear();
+        for (int pass = oq > 0 ? 0 : 1; pass < 2; ++pass)
+            for (const TextLine& line : L.lines)
+                for (const PlacedGlyph& g : line.glyphs)
+                    (pass == 0 ? pl.outline : pl.fill).push_back(slot_of(g, pass == 0 ? oq : 0));
+        pl.atlas_epoch = atlas.epoch();
+        pl.size_q = rq;
+        pl.outline_q = oq;
+    }
+    auto drawn = [](const GlyphSlot* s) { return s && s->w != 0 && s->h != 0; };
+    size_t quads = static_cast<size_t>(std::count_if(pl.outline.begin(), pl.outline.end(), drawn) +
+                                       std::count_if(pl.fill.begin(), pl.fill.end(), drawn));
+    if (quads == 0) return;
 
+    // One primitive for all the quads: the same vertices and indices as one
+    // per glyph, in the same command.
+    float sl;
+    uint32_t b = canvas.begin_primitive({}, 4 * quads, 6 * quads, &sl);
     float box = st.box_width > 0 ? st.box_width : st.max_width;
     for (int pass = oq > 0 ? 0 : 1; pass < 2; ++pass) {
+        const std::vector<const GlyphSlot*>& slots = pass == 0 ? pl.outline : pl.fill;
+        const Color& c = pass == 0 ? st.outline_color : st.color;
+        size_t gi = 0;
         for (size_t li = 0; li < L.lines.size(); ++li) {
             const TextLine& line = L.lines[li];
             TextAlign al = st.align;
@@ -708,8 +734,17 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
                 x += (box - line.width) * 0.5f;
             Vec2 origin(x, baseline.y + L.line_height * static_cast<float>(li));
             for (const PlacedGlyph& g : line.glyphs) {
-                const GlyphSlot* s = slot_of(g, pass == 0 ? oq : 0);
-                if (s) quad(origin + Vec2(g.x, g.y), *s, pass == 0 ? st.outline_color : st.color);
+                const GlyphSlot* s = slots[gi++];
+                if (!drawn(s)) continue;
+                Vec2 pen = origin + Vec2(g.x, g.y);
+                Vec2 p0 = pen + Vec2(static_cast<float>(s->left), static_cast<float>(-s->top)) * inv;
+                Vec2 p1 = p0 + Vec2(static_cast<float>(s->w), static_cast<float>(s->h)) * inv;
+                canvas.push_vertex(p0, s->uv0, c, sl);
+                canvas.push_vertex({p1.x, p0.y}, {s->uv1.x, s->uv0.y}, c, sl);
+                canvas.push_vertex(p1, s->uv1, c, sl);
+                canvas.push_vertex({p0.x, p1.y}, {s->uv0.x, s->uv1.y}, c, sl);
+                canvas.push_quad(b);
+                b += 4;
             }
         }
     }

@@ -26,8 +26,10 @@
 // clusters, keeps the forms it has in the whole line, and ends in "…" at its
 // logical end (the left in right-to-left text).
 //
-// Layouts are cached per (text, style): a frame of unchanged labels shapes
-// nothing (`shape_count()` tells). Glyphs are rasterised at the canvas's
+// Layouts are cached per text and the style's size and layout fields (not
+// its colours or outline): a frame of unchanged labels shapes nothing
+// (`shape_count()` tells), and text that changes every frame pushes out only
+// layouts that have not been used for a while. Glyphs are rasterised at the canvas's
 // device scale into the canvas's atlas; outlines are the glyph's FreeType
 // stroke of radius outline_size / 2, drawn under the fill.
 //
@@ -87,12 +89,23 @@ struct TextLine {
     std::u32string text;  // the line's characters in logical order (with "…")
 };
 
+struct GlyphSlot;
+
 struct TextLayout {
     std::vector<TextLine> lines;
     float width = 0;  // widest line
     float ascent = 0, descent = 0, line_height = 0;
     bool truncated = false;  // lines were dropped or cut
     Vec2 size() const { return {width, lines.empty() ? 0 : line_height * lines.size()}; }
+
+    // Kept by Font::draw: where each glyph lies in the atlas it was last drawn
+    // into, at that raster size and outline (1/64 px).
+    struct Placed {
+        uint64_t atlas_epoch = 0;
+        int64_t size_q = -1, outline_q = -1;
+        std::vector<const GlyphSlot*> outline, fill;
+    };
+    mutable Placed placed;
 };
 
 class Font {
@@ -127,7 +140,7 @@ public:
     bool has_char(char32_t c) const;
 
     uint64_t shape_count() const { return _shape_count; }
-    size_t cached_layouts() const { return _cache.size(); }
+    size_t cached_layouts() const { return _cache.size() + _old_cache.size(); }
 
     static std::u32string utf8_to_u32(std::string_view s);
     static std::string u32_to_utf8(std::u32string_view s);
@@ -150,7 +163,8 @@ private:
     std::unique_ptr<Shaping> _shaping;
     std::vector<std::unique_ptr<Face>> _faces;
     std::unordered_map<char32_t, int> _system_faces;  // codepoint -> face, -1 = none found
-    std::unordered_map<std::string, TextLayout> _cache;
+    std::unordered_map<std::string, TextLayout> _cache, _old_cache;
+    std::string _key;
     bool _system_lookup = true;
     uint64_t _shape_count = 0;
 };

@@ -354,28 +354,41 @@ void BM_ChangingText(benchmark::State& state) {
     change_labels(changing, frame++);
     record(c, s.prims, *s.font, s.tex, changing);  // the digits' glyphs are in the atlas
     std::vector<double> fixed, moving;
+    uint64_t shaped_fixed = 0, shaped_moving = 0;
     for (auto _ : state) {
+        uint64_t s0 = s.font->shape_count();
         auto t0 = Clock::now();
         record(c, s.prims, *s.font, s.tex, s.labels);
         benchmark::DoNotOptimize(c.vertex_count());
         auto t1 = Clock::now();
+        uint64_t s1 = s.font->shape_count();
         change_labels(changing, frame++);
         auto t2 = Clock::now();
         record(c, s.prims, *s.font, s.tex, changing);
         benchmark::DoNotOptimize(c.vertex_count());
         auto t3 = Clock::now();
+        shaped_fixed += s1 - s0;
+        shaped_moving += s.font->shape_count() - s1;
         fixed.push_back(ms(t1 - t0));
         moving.push_back(ms(t3 - t2));
         state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
     double a = median(fixed), b = median(moving);
+    double mean_a = 0, mean_b = 0;
+    for (double x : fixed) mean_a += x;
+    for (double x : moving) mean_b += x;
+    mean_a /= static_cast<double>(std::max<size_t>(1, fixed.size()));
+    mean_b /= static_cast<double>(std::max<size_t>(1, moving.size()));
     state.counters["fixed_ms"] = a;
     state.counters["changing_ms"] = b;
     state.counters["extra_ms"] = b - a;
     summary.changing = line(
         "%d of %d labels changing every frame, medians of %zu frames: fixed text %.3f ms, changing %.3f ms, "
-        "extra %.3f ms (goal <= 0.5 ms: %s)",
-        CHANGING, LABELS, fixed.size(), a, b, b - a, b - a <= 0.5 ? "met" : "MISSED");
+        "extra %.3f ms (goal <= 0.5 ms: %s); means %.3f and %.3f ms; shaping runs per frame: %.1f with fixed "
+        "text, %.1f with changing text",
+        CHANGING, LABELS, fixed.size(), a, b, b - a, b - a <= 0.5 ? "met" : "MISSED", mean_a, mean_b,
+        static_cast<double>(shaped_fixed) / static_cast<double>(std::max<size_t>(1, fixed.size())),
+        static_cast<double>(shaped_moving) / static_cast<double>(std::max<size_t>(1, moving.size())));
 }
 BENCHMARK(BM_ChangingText)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 

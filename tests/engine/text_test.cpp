@@ -228,3 +228,19 @@ TEST_F(Text, CharactersNoFaceHasComeFromTheSystem) {
     EXPECT_EQ(plain->layout("क", {.size = 24}).lines[0].glyphs[0].glyph, 0u);
     EXPECT_EQ(plain->face_count(), 2u);
 }
+
+TEST_F(Text, TextChangingEveryFrameNeverPushesOutTheLabelsThatStay) {
+    // A clock and a score change every frame for longer than the cache holds
+    // layouts; the labels that stay are never shaped again.
+    TextStyle st{.size = 30, .direction = TextDirection::RTL};
+    const char* fixed[] = {"النقاط", "الوقت", "الذهب", "المرحلة 3", "★ 12"};
+    for (const char* t : fixed) font->layout(t, st);
+    for (int frame = 0; frame < 5000; ++frame) {
+        uint64_t before = font->shape_count();
+        for (const char* t : fixed) font->layout(t, st);
+        ASSERT_EQ(font->shape_count(), before) << "frame " << frame;
+        font->layout("الوقت " + std::to_string(frame / 60) + ":" + std::to_string(frame % 60), st);
+        font->layout("النقاط: " + std::to_string(frame * 37), st);
+    }
+    EXPECT_LT(font->cached_layouts(), 5000u);  // the changing ones do not pile up
+}

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zumro {
 
@@ -129,7 +126,7 @@ Vec2 fix_normal(Vec2 n) {
 // operation is the one-at-a-time order, so the results are the same bits.
 void fringe_offsets(const Vec2* p, size_t n, float orient, float half, Vec2* nm, Vec2* out) {
     size_t i = 0;
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
     const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), sign = _mm_set1_ps(-0.0f);
     auto select = [](__m128 mask, __m128 a, __m128 b) {
         return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
@@ -160,7 +157,7 @@ void fringe_offsets(const Vec2* p, size_t n, float orient, float half, Vec2* nm,
     // their two edges as one pair of each.
     if (n > 0) out[0] = fix_normal((nm[n - 1] + nm[0]) * 0.5f) * half;
     i = 1;
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
     const __m128 halfv = _mm_set1_ps(0.5f), four = _mm_set1_ps(4.0f), tiny = _mm_set1_ps(1e-6f),
                  widthv = _mm_set1_ps(half);
     for (; i + 4 <= n; i += 4) {
@@ -489,7 +486,7 @@ struct Canvas::Emit {
     // z .. z + bands: (a + k, z + k, z + k + 1) and (a + k, z + k + 1, a + k + 1).
     void band(uint32_t a, uint32_t z, uint32_t bands) {
         for (uint32_t k = 0; k < bands; ++k) {
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
             const int ak = static_cast<int>(a + k), zk = static_cast<int>(z + k);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(i), _mm_setr_epi32(ak, zk, zk + 1, ak));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(i + 4), _mm_setr_epi32(zk + 1, ak + 1, 0, 0));
@@ -503,7 +500,7 @@ struct Canvas::Emit {
     // vertex: (base, base + s k, base + s (k + 1)), two at a time.
     void fan(uint32_t n, uint32_t stride) {
         uint32_t k = 1;
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
         const int s = static_cast<int>(stride);
         __m128i a = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)), _mm_setr_epi32(0, s, 2 * s, 0));
         __m128i b = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)), _mm_setr_epi32(2 * s, 3 * s, 0, 0));
@@ -528,7 +525,7 @@ struct Canvas::Emit {
     // j1, i1 with j = k + 1, the last edge closing on point 0.
     void fringe(uint32_t n) {
         if (n == 0) return;
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
         const __m128i head = _mm_setr_epi32(0, 2, 3, 0), tail = _mm_setr_epi32(3, 1, 0, 0);
         for (uint32_t k = 0; k + 1 < n; ++k) {
             __m128i b = _mm_set1_epi32(static_cast<int>(base + 2 * k));

@@ -46,8 +46,14 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
+// Vertices and indices are written with SSE2 stores where the processor has
+// them; ZUMRO_CANVAS_SCALAR keeps to plain stores (the path of processors
+// without them, built on a desktop by a test). The bytes are the same.
+#if defined(__SSE2__) && !defined(ZUMRO_CANVAS_SCALAR)
+#define ZUMRO_CANVAS_SSE2 1
 #include <emmintrin.h>
+#else
+#define ZUMRO_CANVAS_SSE2 0
 #endif
 
 #include "engine/color.h"
@@ -365,7 +371,7 @@ public:
     // processor's store port is what limits it: they are written with as few
     // stores as it allows. The bytes are the same either way.
     static void put_vertex(Vertex*& w, Vec2 p, Vec2 uv, const Color& c, float slot) {
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
         _mm_storeu_ps(&w->x, _mm_setr_ps(p.x, p.y, uv.x, uv.y));
         _mm_storeu_ps(&w->r, _mm_loadu_ps(&c.r));
         w->slot = slot;
@@ -375,7 +381,7 @@ public:
 #endif
     }
     static void put_quad(uint32_t* w, uint32_t b) {
-#if defined(__SSE2__)
+#if ZUMRO_CANVAS_SSE2
         __m128i v = _mm_set1_epi32(static_cast<int>(b));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_add_epi32(v, _mm_setr_epi32(0, 1, 2, 0)));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(w + 4), _mm_add_epi32(v, _mm_setr_epi32(2, 3, 0, 0)));

@@ -154,6 +154,7 @@ struct Reference {
     bool init(const std::vector<Prim>& prims) {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no settings file in the working folder
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0600, 0x06FF, 0x2605, 0x2605, 0};
         ImFontConfig cfg;
         font = io.Fonts->AddFontFromFileTTF(ARABIC, LABEL_SIZE, &cfg, ranges);

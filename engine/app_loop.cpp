@@ -34,7 +34,9 @@ bool AppLoop::step(double dt) {
     _tree.advance(dt);
     _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
     _tree.draw(_canvas);
-    _stats = _win.backend().draw(_canvas, _win.drawable_size(), clear_color);
+    // The 3D layer first; the canvas then draws over it without clearing.
+    const bool under = _tree.under_canvas && _tree.under_canvas->draw_under_canvas(_win.drawable_size());
+    _stats = _win.backend().draw(_canvas, _win.drawable_size(), clear_color, !under);
     if (!_tree.capture_requested().empty() && _capture_path.empty())
         _capture_path = _tree.capture_requested();
     if (!_capture_path.empty()) {

@@ -284,12 +284,15 @@ void GlBackend::_set_common_uniforms(uint32_t prog, const CanvasLayer& L, const 
     glUniform4fv(glGetUniformLocation(prog, "u_light_color"), 4, col);
 }
 
-FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear) {
+FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear, bool clear_first) {
     FrameStats st;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fb.x, fb.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear_first) {
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!_program) return st;
     _upload_atlas(canvas.atlas());
 

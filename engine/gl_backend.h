@@ -40,8 +40,9 @@ public:
     bool ok() const { return _program != 0; }
 
     // Clears the framebuffer (fb_size device pixels) and draws the canvas
-    // over the whole of it.
-    FrameStats draw(Canvas& canvas, glm::ivec2 fb_size, Color clear);
+    // over the whole of it; without clear_first it draws over what the
+    // framebuffer holds (a 3D scene drawn before it).
+    FrameStats draw(Canvas& canvas, glm::ivec2 fb_size, Color clear, bool clear_first = true);
 
     // The current framebuffer's pixels as RGBA, top row first.
     Image read_pixels(int w, int h) const;

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int FLOAT = 5126, UBYTE = 5121, UINT = 5125;
+constexpr int FLOAT = 5126, UBYTE = 5121, USHORT = 5123, UINT = 5125;
 constexpr int ARRAY_BUFFER = 34962, ELEMENT_ARRAY_BUFFER = 34963;
 
 class Packer {
@@ -109,10 +109,16 @@ std::string GltfWriter::to_glb(const ModelData& m) {
                 attrs["WEIGHTS_0"] = pk.floats(flat<glm::vec4, 4>(d.weights), 4, "VEC4", false, ARRAY_BUFFER);
                 node_skin[n] = mm.skin;
             }
-            json prim = {{"attributes", attrs},
-                         {"indices", pk.raw(d.indices.data(), d.indices.size() * 4, UINT, d.indices.size(), "SCALAR",
-                                            ELEMENT_ARRAY_BUFFER)},
-                         {"mode", 4}};
+            // Indices in 16 bits when every vertex fits.
+            int index_accessor;
+            if (d.vertex_count() <= 65536) {
+                std::vector<uint16_t> small(d.indices.begin(), d.indices.end());
+                index_accessor = pk.raw(small.data(), small.size() * 2, USHORT, small.size(), "SCALAR", ELEMENT_ARRAY_BUFFER);
+            } else {
+                index_accessor = pk.raw(d.indices.data(), d.indices.size() * 4, UINT, d.indices.size(), "SCALAR",
+                                        ELEMENT_ARRAY_BUFFER);
+            }
+            json prim = {{"attributes", attrs}, {"indices", index_accessor}, {"mode", 4}};
             if (mm.material >= 0) prim["material"] = mm.material;
             prims.push_back(std::move(prim));
         }

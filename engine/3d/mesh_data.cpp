@@ -47,8 +47,8 @@ void MeshData::append(const MeshData& o, const glm::mat4& m) {
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     // Optional arrays: present in the result when either side has them.
     auto widen = [&](auto& mine, const auto& theirs, auto fill) {
-        if (mine.empty() && !theirs.empty()) mine.assign(base, fill);
-        if (mine.empty()) return;
+        if (mine.empty() && theirs.empty()) return;
+        mine.resize(base, fill);
         if (theirs.empty())
             mine.insert(mine.end(), add, fill);
         else

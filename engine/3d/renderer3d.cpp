@@ -204,8 +204,7 @@ Renderer3D::Program* Renderer3D::_program(uint32_t variant) {
     p->id = link(Shader3D::vertex_source(variant, _gles), fs, log);
     if (!p->id) {
         _errors[variant] = log;
-        std::fprintf(stderr, "zumro: 3D shader variant %s failed:\n%s\n", Shader3D::defines(variant).c_str(),
-                     log.c_str());
+        std::fprintf(stderr, "zumro: 3D shader (%s) failed: %s\n", Shader3D::name(variant).c_str(), log.c_str());
         return nullptr;
     }
     p->locate();

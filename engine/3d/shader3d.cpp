@@ -92,6 +92,7 @@ uniform vec2 u_shadow_nf;   // near and far planes of the map
 const float PI = 3.14159265;
 
 vec3 to_linear(vec3 c) {
+    c = max(c, vec3(0.0));
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
 
@@ -143,16 +144,17 @@ vec3 light(vec3 N, vec3 V, vec3 L, vec3 radiance) {
     float nh = max(dot(N, H), 0.0);
     float vh = max(dot(V, H), 0.0);
     float a = rough * rough;
-    vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    float fresnel = pow(clamp(1.0 - vh, 0.0, 1.0), 5.0);
+    vec3 F = f0 + (1.0 - f0) * fresnel;
     vec3 c = (albedo_c * (1.0 - metal) * (1.0 - F) + d_ggx(nh, a) * v_smith(nv, nl, a) * F * PI) * nl;
     if (u_extra.z > 0.0) {
-        float fc = 0.04 + 0.96 * pow(1.0 - vh, 5.0);
+        float fc = 0.04 + 0.96 * fresnel;
         float ac = u_extra.w * u_extra.w;
         float coat = u_extra.z * fc;
         c = c * (1.0 - coat) + vec3(coat * d_ggx(nh, ac) * 0.25 / max(vh * vh, 1e-4) * PI * nl);
     }
     if (u_extra.x > 0.0) {
-        float edge = pow(1.0 - nv, 3.0) * clamp(dot(N, L) * 0.5 + 0.5, 0.0, 1.0);
+        float edge = pow(clamp(1.0 - nv, 0.0, 1.0), 3.0) * clamp(dot(N, L) * 0.5 + 0.5, 0.0, 1.0);
         c += u_extra.x * edge * mix(vec3(1.0), albedo_c, u_extra.y);
     }
     return c * radiance;
@@ -277,6 +279,8 @@ void main() {
                      texture(u_src, v_uv + u_texel * vec2(0.5, -0.5)).rgb +
                      texture(u_src, v_uv + u_texel * vec2(-0.5, 0.5)).rgb +
                      texture(u_src, v_uv + u_texel * vec2(0.5, 0.5)).rgb);
+    // A stray NaN would spread over the whole blur.
+    if (any(isnan(c)) || any(isinf(c))) c = vec3(0.0);
     frag_color = vec4(max(c - u_glow.x, 0.0) + u_glow.y * c, 1.0);
 }
 )";
@@ -314,6 +318,7 @@ vec3 to_srgb(vec3 c) {
 }
 void main() {
     vec3 c = texture(u_hdr, v_uv).rgb;
+    if (any(isnan(c))) c = vec3(0.0);
     c += u_curve.x * 0.5 * (texture(u_glow_half, v_uv).rgb + texture(u_glow_quarter, v_uv).rgb);
     vec3 w = filmic(vec3(u_curve.z));
     frag_color = vec4(to_srgb(filmic(2.0 * u_curve.y * max(c, 0.0)) / w), 1.0);
@@ -341,14 +346,24 @@ uint32_t Shader3D::variant_of(const Material3D& m, bool skinned) {
     return v;
 }
 
+namespace {
+const char* BIT_NAMES[Shader3D::BIT_COUNT] = {"SKINNED",   "TRIPLANAR",    "ALBEDO_TEX", "NORMAL_TEX",
+                                              "ROUGH_TEX", "EMISSION_TEX", "UNSHADED",   "BILLBOARD",
+                                              "VERTEX_COLOR", "ADDITIVE",  "TWO_SIDED",  "SHADOW_PASS"};
+}
+
 std::string Shader3D::defines(uint32_t v) {
-    static const char* NAMES[BIT_COUNT] = {"SKINNED",      "TRIPLANAR", "ALBEDO_TEX",   "NORMAL_TEX",
-                                           "ROUGH_TEX",    "EMISSION_TEX", "UNSHADED",  "BILLBOARD",
-                                           "VERTEX_COLOR", "ADDITIVE",  "TWO_SIDED",    "SHADOW_PASS"};
     std::string out;
     for (int i = 0; i < BIT_COUNT; ++i)
-        if (v & (1u << i)) out += std::string("#define ") + NAMES[i] + " 1\n";
+        if (v & (1u << i)) out += std::string("#define ") + BIT_NAMES[i] + " 1\n";
     return out;
+}
+
+std::string Shader3D::name(uint32_t v) {
+    std::string out;
+    for (int i = 0; i < BIT_COUNT; ++i)
+        if (v & (1u << i)) out += (out.empty() ? "" : " ") + std::string(BIT_NAMES[i]);
+    return out.empty() ? "plain" : out;
 }
 
 std::string Shader3D::vertex_source(uint32_t v, bool gles) {

@@ -36,6 +36,7 @@ public:
 
     static uint32_t variant_of(const Material3D& m, bool skinned);
     static std::string defines(uint32_t variant);
+    static std::string name(uint32_t variant);  // "SKINNED TRIPLANAR", or "plain"
 
     static std::string vertex_source(uint32_t variant, bool gles);
     static std::string fragment_source(uint32_t variant, bool gles);

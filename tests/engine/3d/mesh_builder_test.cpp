@@ -145,7 +145,18 @@ TEST(MeshBuilder, AppendCarriesNormalsAndKeepsWindingThroughAMirror) {
     EXPECT_EQ(m.bounds().max.x, 4.0f);
     for (const glm::vec3& n : m.normals) EXPECT_NEAR(glm::length(n), 1, 1e-5f);
 
-    // Optional arrays are filled so that the result stays valid.
+    // Optional arrays are kept, from the first part on, and filled so that
+    // the result stays valid.
+    MeshData skinned;
+    MeshData part = MeshBuilder::quad({1, 1});
+    part.joints.assign(part.vertex_count(), glm::u8vec4(3, 0, 0, 0));
+    part.weights.assign(part.vertex_count(), glm::vec4(1, 0, 0, 0));
+    skinned.append(part);
+    skinned.append(MeshBuilder::quad({1, 1}));
+    ASSERT_TRUE(skinned.valid());
+    EXPECT_EQ(skinned.uvs, std::vector<glm::vec2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(skinned.joints.front(), glm::u8vec4(3, 0, 0, 0));
+    EXPECT_EQ(skinned.joints.back(), glm::u8vec4(0));
     MeshData coloured = MeshBuilder::quad({1, 1});
     coloured.colors.assign(coloured.vertex_count(), glm::vec4(1, 0, 0, 1));
     coloured.append(MeshBuilder::box({1, 1, 1}));

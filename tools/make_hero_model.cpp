@@ -24,9 +24,25 @@ constexpr float TAU = 2 * PI;
 // --- The skeleton ------------------------------------------------------------
 
 enum Joint {
-    ROOT, HIPS, SPINE, CHEST, NECK, HEAD,
-    ARM_L, FORE_L, HAND_L, ARM_R, FORE_R, HAND_R,
-    THIGH_L, SHIN_L, FOOT_L, THIGH_R, SHIN_R, FOOT_R, TAIL,
+    ROOT,
+    HIPS,
+    SPINE,
+    CHEST,
+    NECK,
+    HEAD,
+    ARM_L,
+    FORE_L,
+    HAND_L,
+    ARM_R,
+    FORE_R,
+    HAND_R,
+    THIGH_L,
+    SHIN_L,
+    FOOT_L,
+    THIGH_R,
+    SHIN_R,
+    FOOT_R,
+    TAIL,
     JOINTS
 };
 
@@ -69,15 +85,31 @@ struct Patch {
 };
 
 enum Swatch {
-    FUR, FACE, BELLY, PINK, BLUSH, HELMET, BAND, GLASS, METAL, EYE, GLINT, CLOTH, BRASS, BOOT, SOLE, CLAW, SWATCHES
+    FUR,
+    FACE,
+    BELLY,
+    PINK,
+    BLUSH,
+    HELMET,
+    BAND,
+    GLASS,
+    METAL,
+    EYE,
+    GLINT,
+    CLOTH,
+    BRASS,
+    BOOT,
+    SOLE,
+    CLAW,
+    SWATCHES
 };
 
 const Patch PATCHES[SWATCHES] = {
-    {0, 0, 128, true},    // fur
-    {128, 0, 64, true},   // face fur
+    {0, 0, 128, true},   // fur
+    {128, 0, 64, true},  // face fur
     {192, 0, 32, false},  {224, 0, 32, false},  {192, 32, 32, false}, {224, 32, 32, false},
     {128, 64, 32, false}, {160, 64, 32, false}, {192, 64, 32, false}, {224, 64, 32, false},
-    {128, 96, 32, false}, {0, 128, 64, true},   // cloth
+    {128, 96, 32, false}, {0, 128, 64, true},  // cloth
     {160, 96, 32, false}, {192, 96, 32, false}, {224, 96, 32, false}, {64, 128, 32, false},
 };
 
@@ -118,11 +150,13 @@ Image paint_atlas() {
                     const float u = (x - p.x + 0.5f) / p.size, v = (y - p.y + 0.5f) / p.size;
                     float stroke = 0;
                     for (int i = 0; i < 6; ++i)
-                        stroke += std::sin(TAU * freq[i] * u + phase[i] + 3.0f * static_cast<float>(along.get(i * 40.0, y)));
+                        stroke += std::sin(TAU * freq[i] * u + phase[i] +
+                                           3.0f * static_cast<float>(along.get(i * 40.0, y)));
                     stroke /= 6;
                     const float clump = static_cast<float>(clumps.get(x * 0.3, y));
-                    k = s == CLOTH ? 0.93f + 0.05f * std::sin(TAU * 24 * u) * std::sin(TAU * 24 * v) + 0.03f * clump
-                                   : 0.86f + 0.22f * stroke + 0.08f * clump;
+                    k = s == CLOTH
+                            ? 0.93f + 0.05f * std::sin(TAU * 24 * u) * std::sin(TAU * 24 * v) + 0.03f * clump
+                            : 0.86f + 0.22f * stroke + 0.08f * clump;
                 }
                 uint8_t* px = img.pixel(x, y);
                 px[0] = to_byte(c.r * k);
@@ -229,28 +263,29 @@ MeshData build_body() {
         b.add(small_ball, place({0.17f * side, 0.12f, 0.33f}, glm::vec3(0.032f)), BRASS, SPINE);
     }
     // A little pink tail.
-    b.add(MeshBuilder::cone(0.06f, 0.16f, 10), place(J(TAIL) + glm::vec3(0, -0.02f, -0.05f), glm::vec3(1),
-                                                     toward({0, -0.5f, -1})),
-          PINK, TAIL);
+    b.add(MeshBuilder::cone(0.06f, 0.16f, 10),
+          place(J(TAIL) + glm::vec3(0, -0.02f, -0.05f), glm::vec3(1), toward({0, -0.5f, -1})), PINK, TAIL);
 
     // Head: round, with a long snout ending in a pink nose.
     const glm::vec3 head(0, 0.5f, 0.06f);
     b.add(ball, place(head, glm::vec3(0.305f)), FUR, HEAD);
     const glm::mat4 snout_dir = toward({0, -0.18f, 1});
-    b.add(MeshBuilder::cylinder(0.07f, 0.135f, 0.34f, 16), place({0, 0.44f, 0.42f}, glm::vec3(1), snout_dir), FACE,
-          HEAD);
+    b.add(MeshBuilder::cylinder(0.07f, 0.135f, 0.34f, 16), place({0, 0.44f, 0.42f}, glm::vec3(1), snout_dir),
+          FACE, HEAD);
     b.add(ball, place({0, 0.41f, 0.6f}, {0.095f, 0.075f, 0.08f}), PINK, HEAD);
     for (float side : {1.0f, -1.0f}) {
         b.add(ball, place({0.145f * side, 0.42f, 0.29f}, {0.065f, 0.05f, 0.04f}), BLUSH, HEAD);
         // Big friendly eyes with a glint.
         const glm::vec3 eye(0.115f * side, 0.545f, 0.325f);
         b.add(small_ball, place(eye, glm::vec3(0.054f)), EYE, HEAD);
-        b.add(small_ball, place(eye + glm::vec3(0.016f * side, 0.02f, 0.045f), glm::vec3(0.017f)), GLINT, HEAD);
+        b.add(small_ball, place(eye + glm::vec3(0.016f * side, 0.02f, 0.045f), glm::vec3(0.017f)), GLINT,
+              HEAD);
         // Small round ears below the helmet's brim.
         const glm::vec3 ear(0.325f * side, 0.52f, 0.0f);
         const glm::mat4 ear_turn = glm::rotate(glm::mat4(1.0f), 0.45f * side, glm::vec3(0, 1, 0));
         b.add(ball, place(ear, {0.055f, 0.1f, 0.1f}, ear_turn), FUR, HEAD);
-        b.add(ball, place(ear + glm::vec3(0.03f * side, 0, 0.015f), {0.022f, 0.068f, 0.068f}, ear_turn), PINK, HEAD);
+        b.add(ball, place(ear + glm::vec3(0.03f * side, 0, 0.015f), {0.022f, 0.068f, 0.068f}, ear_turn), PINK,
+              HEAD);
     }
 
     // The miner's helmet: amber dome, brim, band and the lamp in front.
@@ -259,15 +294,15 @@ MeshData build_body() {
                            glm::rotate(glm::mat4(1.0f), -0.12f, glm::vec3(1, 0, 0)) *
                            glm::translate(glm::mat4(1.0f), glm::vec3(0, -0.64f, -0.02f));
     b.add(dome(24, 8), back * place({0, 0.63f, 0.02f}, {0.325f, 0.29f, 0.33f}), HELMET, HEAD);
-    b.add(MeshBuilder::cylinder(0.39f, 0.39f, 0.035f, 28), back * place({0, 0.635f, 0.04f}, {1, 1, 1.06f}), HELMET,
-          HEAD);
-    b.add(MeshBuilder::cylinder(0.328f, 0.328f, 0.05f, 24), back * place({0, 0.675f, 0.02f}, {1, 1, 1.02f}), BAND,
-          HEAD);
+    b.add(MeshBuilder::cylinder(0.39f, 0.39f, 0.035f, 28), back * place({0, 0.635f, 0.04f}, {1, 1, 1.06f}),
+          HELMET, HEAD);
+    b.add(MeshBuilder::cylinder(0.328f, 0.328f, 0.05f, 24), back * place({0, 0.675f, 0.02f}, {1, 1, 1.02f}),
+          BAND, HEAD);
     const glm::mat4 forward = toward({0, 0, 1});
-    b.add(MeshBuilder::cylinder(0.078f, 0.085f, 0.11f, 18), back * place({0, 0.77f, 0.3f}, glm::vec3(1), forward),
-          METAL, HEAD);
-    b.add(MeshBuilder::cylinder(0.064f, 0.064f, 0.02f, 18), back * place({0, 0.77f, 0.357f}, glm::vec3(1), forward),
-          GLASS, HEAD);
+    b.add(MeshBuilder::cylinder(0.078f, 0.085f, 0.11f, 18),
+          back * place({0, 0.77f, 0.3f}, glm::vec3(1), forward), METAL, HEAD);
+    b.add(MeshBuilder::cylinder(0.064f, 0.064f, 0.02f, 18),
+          back * place({0, 0.77f, 0.357f}, glm::vec3(1), forward), GLASS, HEAD);
 
     // Arms: furry, ending in big pink digging paws with claws.
     for (int side = 0; side < 2; ++side) {
@@ -275,18 +310,21 @@ MeshData build_body() {
         const int arm = side == 0 ? ARM_L : ARM_R, fore = side == 0 ? FORE_L : FORE_R,
                   hand = side == 0 ? HAND_L : HAND_R;
         const glm::vec3 s = J(arm), e = J(fore), w = J(hand);
-        b.add(ball, place((s + e) * 0.5f, {0.09f, glm::length(e - s) * 0.5f + 0.06f, 0.09f}, toward(e - s)), FUR, arm);
-        b.add(ball, place((e + w) * 0.5f, {0.085f, glm::length(w - e) * 0.5f + 0.05f, 0.085f}, toward(w - e)), FUR,
-              fore);
+        b.add(ball, place((s + e) * 0.5f, {0.09f, glm::length(e - s) * 0.5f + 0.06f, 0.09f}, toward(e - s)),
+              FUR, arm);
+        b.add(ball, place((e + w) * 0.5f, {0.085f, glm::length(w - e) * 0.5f + 0.05f, 0.085f}, toward(w - e)),
+              FUR, fore);
         // Big spade-like digging paws.
         const glm::vec3 paw = w + glm::vec3(0.04f * sx, -0.08f, 0.05f);
-        b.add(ball, place(paw, {0.15f, 0.085f, 0.16f}, glm::rotate(glm::mat4(1.0f), -0.35f * sx, glm::vec3(0, 0, 1))),
-              PINK, hand);
+        b.add(
+            ball,
+            place(paw, {0.15f, 0.085f, 0.16f}, glm::rotate(glm::mat4(1.0f), -0.35f * sx, glm::vec3(0, 0, 1))),
+            PINK, hand);
         for (int c = 0; c < 4; ++c) {
             const float t = (c - 1.5f) / 1.5f;
             const glm::vec3 tip = paw + glm::vec3(0.1f * t + 0.02f * sx, -0.06f, 0.13f - 0.04f * t * t);
-            b.add(MeshBuilder::cone(0.028f, 0.11f, 8), place(tip, glm::vec3(1), toward({0.1f * t, -0.6f, 1})), CLAW,
-                  hand);
+            b.add(MeshBuilder::cone(0.028f, 0.11f, 8), place(tip, glm::vec3(1), toward({0.1f * t, -0.6f, 1})),
+                  CLAW, hand);
         }
     }
 
@@ -295,12 +333,13 @@ MeshData build_body() {
         const int thigh = side == 0 ? THIGH_L : THIGH_R, shin = side == 0 ? SHIN_L : SHIN_R,
                   foot = side == 0 ? FOOT_L : FOOT_R;
         const glm::vec3 h = J(thigh), k = J(shin), a = J(foot);
-        b.add(ball, place((h + k) * 0.5f, {0.12f, glm::length(k - h) * 0.5f + 0.08f, 0.12f}, toward(k - h)), CLOTH,
-              thigh);
-        b.add(ball, place((k + a) * 0.5f, {0.1f, glm::length(a - k) * 0.5f + 0.06f, 0.1f}, toward(a - k)), CLOTH,
-              shin);
+        b.add(ball, place((h + k) * 0.5f, {0.12f, glm::length(k - h) * 0.5f + 0.08f, 0.12f}, toward(k - h)),
+              CLOTH, thigh);
+        b.add(ball, place((k + a) * 0.5f, {0.1f, glm::length(a - k) * 0.5f + 0.06f, 0.1f}, toward(a - k)),
+              CLOTH, shin);
         b.add(ball, place(a + glm::vec3(0, -0.065f, 0.07f), {0.135f, 0.075f, 0.2f}), BOOT, foot);
-        b.add(MeshBuilder::box({1, 1, 1}), place(a + glm::vec3(0, -0.125f, 0.07f), {0.24f, 0.03f, 0.36f}), SOLE, foot);
+        b.add(MeshBuilder::box({1, 1, 1}), place(a + glm::vec3(0, -0.125f, 0.07f), {0.24f, 0.03f, 0.36f}),
+              SOLE, foot);
     }
     return b.mesh;
 }
@@ -402,7 +441,8 @@ Pose between(const std::vector<std::pair<float, Pose>>& keys, float t) {
         if (t > keys[i].first) continue;
         const float u = ramp(keys[i - 1].first, keys[i].first, t);
         Pose p;
-        for (int j = 0; j < JOINTS; ++j) p.deg[j] = glm::mix(keys[i - 1].second.deg[j], keys[i].second.deg[j], u);
+        for (int j = 0; j < JOINTS; ++j)
+            p.deg[j] = glm::mix(keys[i - 1].second.deg[j], keys[i].second.deg[j], u);
         p.root = glm::mix(keys[i - 1].second.root, keys[i].second.root, u);
         return p;
     }
@@ -447,7 +487,8 @@ Pose jump(float t) {
 Pose fall(float t) {
     const float a = TAU * t;
     Pose p;
-    arms(p, {-115 + 10 * std::sin(a), 0, 48 + 14 * std::sin(a)}, {-115 - 10 * std::sin(a), 0, 48 + 14 * std::sin(a)});
+    arms(p, {-115 + 10 * std::sin(a), 0, 48 + 14 * std::sin(a)},
+         {-115 - 10 * std::sin(a), 0, 48 + 14 * std::sin(a)});
     p.deg[FORE_L].x = p.deg[FORE_R].x = -25;
     p.deg[THIGH_L].x = -22 + 10 * std::sin(a);
     p.deg[THIGH_R].x = -22 - 10 * std::sin(a);
@@ -499,9 +540,12 @@ std::vector<AnimClip> clips() {
     AnimClip idle_clip = sampled("idle", 2.4f, 24, idle);
     // A tail twitch now and then: held keys.
     const glm::vec4 tail_rest = quat_of({0, 0, 0});
-    idle_clip.channels.push_back({TAIL, AnimPath::ROTATION, Interp::STEP, {0, 0.9f, 1.05f, 1.2f, 1.35f, 2.4f},
-                                  {tail_rest, quat_of({0, 28, 0}), quat_of({0, -28, 0}), quat_of({0, 20, 0}),
-                                   tail_rest, tail_rest}});
+    idle_clip.channels.push_back(
+        {TAIL,
+         AnimPath::ROTATION,
+         Interp::STEP,
+         {0, 0.9f, 1.05f, 1.2f, 1.35f, 2.4f},
+         {tail_rest, quat_of({0, 28, 0}), quat_of({0, -28, 0}), quat_of({0, 20, 0}), tail_rest, tail_rest}});
     out.push_back(std::move(idle_clip));
     out.push_back(sampled("walk", HeroModel::WALK_CYCLE_S, 18, walk));
     out.push_back(sampled("run", HeroModel::RUN_CYCLE_S, 16, run));
@@ -511,11 +555,22 @@ std::vector<AnimClip> clips() {
     out.push_back(sampled("climb", 0.8f, 16, climb));
     AnimClip party = sampled("celebrate", 1.0f, 20, celebrate);
     // The hop: one smooth curve, leaving the floor fast and hanging at the top.
-    party.channels.push_back({ROOT, AnimPath::TRANSLATION, Interp::CUBICSPLINE, {0, 0.35f, 0.7f, 1.0f},
-                              {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1.1f, 0, 0},
-                               {0, 0, 0, 0}, {0, 0.2f, 0, 0}, {0, 0, 0, 0},
-                               {0, -1.1f, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
-                               {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}});
+    party.channels.push_back({ROOT,
+                              AnimPath::TRANSLATION,
+                              Interp::CUBICSPLINE,
+                              {0, 0.35f, 0.7f, 1.0f},
+                              {{0, 0, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 1.1f, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 0.2f, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, -1.1f, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 0, 0, 0},
+                               {0, 0, 0, 0}}});
     out.push_back(std::move(party));
     return out;
 }

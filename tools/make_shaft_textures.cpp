@@ -91,7 +91,8 @@ private:
 class TileFbm {
 public:
     TileFbm(uint64_t seed, int cx, int cy, int octaves) {
-        for (int o = 0; o < octaves; ++o) _oct.emplace_back(seed * 131 + static_cast<uint64_t>(o), cx << o, cy << o);
+        for (int o = 0; o < octaves; ++o)
+            _oct.emplace_back(seed * 131 + static_cast<uint64_t>(o), cx << o, cy << o);
     }
     double at(double u, double v) const {
         double sum = 0, amp = 1, norm = 0;
@@ -258,8 +259,11 @@ Painted rock027() {
             const double e = erosion.at(u, v), g = grain.get(x, y);
             const double ledge = smooth(0.0, 0.08, layer) * (1 - smooth(0.85, 1.0, layer));
             h = 0.35 * ledge + 0.3 * e + 0.08 * pits.at(u, v) + 0.06 * g;
-            static const Rgb ramp[5] = {{0.50, 0.23, 0.19}, {0.74, 0.40, 0.31}, {0.84, 0.55, 0.37},
-                                        {0.91, 0.74, 0.56}, {0.66, 0.33, 0.26}};
+            static const Rgb ramp[5] = {{0.50, 0.23, 0.19},
+                                        {0.74, 0.40, 0.31},
+                                        {0.84, 0.55, 0.37},
+                                        {0.91, 0.74, 0.56},
+                                        {0.66, 0.33, 0.26}};
             // Each layer its own tone; the layer count wraps with the tile.
             const int layer_index = ((static_cast<int>(std::floor(t)) % LAYERS) + LAYERS) % LAYERS;
             const double k = tones[layer_index];
@@ -293,7 +297,8 @@ Painted planks037a() {
             const double butt = 1 - smooth(0.0, 0.004, std::abs(du));
             const auto k = knots.at(u, v);
             const double knot = 1 - smooth(0.0, 0.05, k.f1);
-            const double ring = 0.5 + 0.5 * std::sin(TAU * (in * rings[b] * 0.3 + 3 * grain_warp.at(u, v) + 6 * knot));
+            const double ring =
+                0.5 + 0.5 * std::sin(TAU * (in * rings[b] * 0.3 + 3 * grain_warp.at(u, v) + 6 * knot));
             const double g = grain.get(x, y), st = streaks.at(u, v);
             h = 0.1 * ring + 0.08 * knots_n.at(u, v) + 0.06 * st - 0.9 * std::max(seam, butt) - 0.15 * knot;
             const Rgb dark{0.42, 0.27, 0.15}, light{0.76, 0.56, 0.35};

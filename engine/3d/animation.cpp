@@ -57,7 +57,8 @@ glm::vec4 AnimChannel::sample(float t) const {
     const size_t n = times.size();
     const bool cubic = interp == Interp::CUBICSPLINE;
     const size_t per = cubic ? 3 : 1;
-    if (n == 0 || values.size() < n * per) return path == AnimPath::SCALE ? glm::vec4(1) : glm::vec4(0, 0, 0, 1);
+    if (n == 0 || values.size() < n * per)
+        return path == AnimPath::SCALE ? glm::vec4(1) : glm::vec4(0, 0, 0, 1);
     auto value = [&](size_t k) { return values[k * per + (cubic ? 1 : 0)]; };
     const bool rot = path == AnimPath::ROTATION;
     if (!(t > times[0])) return rot ? normalised(value(0)) : value(0);
@@ -76,8 +77,8 @@ glm::vec4 AnimChannel::sample(float t) const {
             const glm::vec4 p0 = value(k), m0 = values[k * 3 + 2] * gap;
             const glm::vec4 p1 = value(k + 1), m1 = values[(k + 1) * 3] * gap;
             const float u2 = u * u, u3 = u2 * u;
-            const glm::vec4 v = (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * p1 +
-                                (u3 - u2) * m1;
+            const glm::vec4 v = (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 +
+                                (-2 * u3 + 3 * u2) * p1 + (u3 - u2) * m1;
             return rot ? normalised(v) : v;
         }
     }

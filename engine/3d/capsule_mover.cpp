@@ -74,8 +74,8 @@ float CapsuleMover::distance(glm::vec2 c, const CapsuleShape& s, const Collision
     return std::max(q.x, q.y) - s.radius;
 }
 
-bool CapsuleMover::sweep(glm::vec2 c, glm::vec2 motion, const CapsuleShape& s, const CollisionRect& r, float& t,
-                         glm::vec2& normal) {
+bool CapsuleMover::sweep(glm::vec2 c, glm::vec2 motion, const CapsuleShape& s, const CollisionRect& r,
+                         float& t, glm::vec2& normal) {
     const glm::vec2 e = grown(s, r);
     const glm::vec2 o = c - r.center;
     const float rad = s.radius;
@@ -109,8 +109,8 @@ bool CapsuleMover::sweep(glm::vec2 c, glm::vec2 motion, const CapsuleShape& s, c
     return true;
 }
 
-SlideResult CapsuleMover::move_and_slide(glm::vec2 position, glm::vec2 velocity, float dt, const CapsuleShape& s,
-                                         std::span<const CollisionRect> solid) {
+SlideResult CapsuleMover::move_and_slide(glm::vec2 position, glm::vec2 velocity, float dt,
+                                         const CapsuleShape& s, std::span<const CollisionRect> solid) {
     SlideResult res;
     glm::vec2 c = position + glm::vec2(0, s.center_y);
     auto touch = [&](glm::vec2 n) {

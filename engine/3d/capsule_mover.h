@@ -30,8 +30,8 @@ struct CollisionRect {
 
 struct CapsuleShape {
     float radius = 0.5f;
-    float height = 2.0f;     // end to end, caps included
-    float center_y = 1.0f;   // the centre's height above the body's origin
+    float height = 2.0f;    // end to end, caps included
+    float center_y = 1.0f;  // the centre's height above the body's origin
 };
 
 struct SlideResult {
@@ -49,14 +49,14 @@ public:
     static constexpr float FLOOR_NORMAL_Y = 0.7071f;
     static constexpr int MAX_SLIDES = 4;
 
-    static SlideResult move_and_slide(glm::vec2 position, glm::vec2 velocity, float dt, const CapsuleShape& shape,
-                                      std::span<const CollisionRect> solid);
+    static SlideResult move_and_slide(glm::vec2 position, glm::vec2 velocity, float dt,
+                                      const CapsuleShape& shape, std::span<const CollisionRect> solid);
 
     // The earliest time (0..1 of `motion`) at which a capsule centred at c
     // moving by `motion` touches r, and the contact normal; false when it
     // does not within the motion or moves away.
-    static bool sweep(glm::vec2 c, glm::vec2 motion, const CapsuleShape& shape, const CollisionRect& r, float& t,
-                      glm::vec2& normal);
+    static bool sweep(glm::vec2 c, glm::vec2 motion, const CapsuleShape& shape, const CollisionRect& r,
+                      float& t, glm::vec2& normal);
     // Distance from a capsule centred at c to r (negative inside) and the
     // direction out of r.
     static float distance(glm::vec2 c, const CapsuleShape& shape, const CollisionRect& r, glm::vec2& out_dir);

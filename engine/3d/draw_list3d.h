@@ -42,7 +42,7 @@ struct DrawItem3D {
     glm::mat4 model{1.0f};
     const std::vector<glm::mat4>* joints = nullptr;  // skinned: the joint matrices
     uint32_t layers = 1;
-    Aabb bounds;  // world
+    Aabb bounds;      // world
     float depth = 0;  // distance from the camera
     bool cast_shadow = true;
     uint32_t variant = 0;

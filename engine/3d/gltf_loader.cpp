@@ -25,8 +25,8 @@ ModelLoad failed(std::string why) {
 }
 
 uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 bool fits(uint64_t offset, uint64_t length, uint64_t size) {
@@ -41,7 +41,8 @@ bool check_container(const uint8_t* d, size_t n, std::string_view& json, uint64_
     if (n < 20) return (why = "cut short: no room for the header"), false;
     if (le32(d + 4) != 2) return (why = "not glTF version 2"), false;
     const uint64_t length = le32(d + 8);
-    if (length > n) return (why = "cut short: the header promises " + std::to_string(length) + " bytes"), false;
+    if (length > n)
+        return (why = "cut short: the header promises " + std::to_string(length) + " bytes"), false;
     const uint64_t json_len = le32(d + 12);
     if (le32(d + 16) != 0x4E4F534Au || json_len == 0 || !fits(20, json_len, length))
         return (why = "the JSON chunk is missing or runs past the end"), false;
@@ -79,7 +80,9 @@ bool check_views(std::string_view text, bool binary, uint64_t bin, std::string& 
                 return (why = "a buffer without a byte length"), false;
             const bool has_uri = buf.contains("uri");
             if (has_uri && !(buf["uri"].is_string() && buf["uri"].get<std::string>().rfind("data:", 0) == 0))
-                return (why = "buffer " + std::to_string(sizes.size()) + " is an outside file, which is not read"), false;
+                return (why = "buffer " + std::to_string(sizes.size()) +
+                              " is an outside file, which is not read"),
+                       false;
             if (binary && sizes.empty() && !has_uri && len > bin)
                 return (why = "buffer 0 is longer than the BIN chunk"), false;
             sizes.push_back(len);
@@ -103,8 +106,8 @@ bool check_views(std::string_view text, bool binary, uint64_t bin, std::string& 
 
 // --- Pictures, decoded by us; a bad one is left out --------------------------
 
-bool load_picture(tinygltf::Image* img, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
-                  int size, void*) {
+bool load_picture(tinygltf::Image* img, const int, std::string*, std::string*, int, int,
+                  const unsigned char* bytes, int size, void*) {
     img->image.clear();
     img->width = img->height = 0;
     int w = 0, h = 0, c = 0;
@@ -204,7 +207,8 @@ public:
         if (bv.buffer < 0 || static_cast<size_t>(bv.buffer) >= g.buffers.size())
             return fail(name + ": no such buffer");
         const tinygltf::Buffer& b = g.buffers[static_cast<size_t>(bv.buffer)];
-        if (!fits(bv.byteOffset, bv.byteLength, b.data.size())) return fail(name + ": view outside its buffer");
+        if (!fits(bv.byteOffset, bv.byteLength, b.data.size()))
+            return fail(name + ": view outside its buffer");
         const size_t elem = static_cast<size_t>(cs) * static_cast<size_t>(v.comps);
         const size_t stride = bv.byteStride ? bv.byteStride : elem;
         if (stride < elem || stride > 252) return fail(name + ": bad stride");
@@ -219,7 +223,8 @@ public:
     }
 
     static double raw(const View& v, size_t i, int k) {
-        const uint8_t* p = v.base + i * v.stride + static_cast<size_t>(k) * static_cast<size_t>(component_size(v.type));
+        const uint8_t* p =
+            v.base + i * v.stride + static_cast<size_t>(k) * static_cast<size_t>(component_size(v.type));
         switch (v.type) {
             case TINYGLTF_COMPONENT_TYPE_BYTE:
                 return static_cast<int8_t>(*p);
@@ -275,13 +280,15 @@ public:
     bool integers(int ai, int comps, std::vector<uint32_t>& out, const char* what) {
         View v;
         if (!view(ai, comps, v, what)) return false;
-        if (v.type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && v.type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        if (v.type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+            v.type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
             v.type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
             return fail(std::string(what) + ": must be unsigned integers");
         out.resize(v.count * static_cast<size_t>(comps));
         for (size_t i = 0; i < v.count; ++i)
             for (int k = 0; k < comps; ++k)
-                out[i * static_cast<size_t>(comps) + static_cast<size_t>(k)] = static_cast<uint32_t>(raw(v, i, k));
+                out[i * static_cast<size_t>(comps) + static_cast<size_t>(k)] =
+                    static_cast<uint32_t>(raw(v, i, k));
         return true;
     }
 };
@@ -293,12 +300,14 @@ bool finite_all(const std::vector<double>& v) {
 }
 
 bool node_pose(const tinygltf::Node& n, NodePose& p) {
-    if (!finite_all(n.matrix) || !finite_all(n.translation) || !finite_all(n.rotation) || !finite_all(n.scale))
+    if (!finite_all(n.matrix) || !finite_all(n.translation) || !finite_all(n.rotation) ||
+        !finite_all(n.scale))
         return false;
     if (n.matrix.size() == 16) {
         glm::mat4 m;
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
+            for (int r = 0; r < 4; ++r)
+                m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
         p.t = glm::vec3(m[3]);
         p.s = {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
         if (glm::determinant(glm::mat3(m)) < 0) p.s.x = -p.s.x;
@@ -334,7 +343,8 @@ ModelLoad convert(const tinygltf::Model& g) {
     std::vector<int> parent(nn, -1);
     for (size_t i = 0; i < nn; ++i)
         for (int c : g.nodes[i].children) {
-            if (c < 0 || static_cast<size_t>(c) >= nn) return failed("node " + std::to_string(i) + ": no such child");
+            if (c < 0 || static_cast<size_t>(c) >= nn)
+                return failed("node " + std::to_string(i) + ": no such child");
             if (parent[static_cast<size_t>(c)] >= 0 || static_cast<size_t>(c) == i)
                 return failed("node " + std::to_string(c) + " has more than one parent");
             parent[static_cast<size_t>(c)] = static_cast<int>(i);
@@ -357,7 +367,9 @@ ModelLoad convert(const tinygltf::Model& g) {
         const tinygltf::Node& n = g.nodes[static_cast<size_t>(i)];
         ModelNode mn;
         mn.name = n.name;
-        mn.parent = parent[static_cast<size_t>(i)] >= 0 ? remap[static_cast<size_t>(parent[static_cast<size_t>(i)])] : -1;
+        mn.parent = parent[static_cast<size_t>(i)] >= 0
+                        ? remap[static_cast<size_t>(parent[static_cast<size_t>(i)])]
+                        : -1;
         if (!node_pose(n, mn.rest)) return failed("node " + std::to_string(i) + ": bad placement");
         out.nodes.push_back(std::move(mn));
     }
@@ -378,10 +390,12 @@ ModelLoad convert(const tinygltf::Model& g) {
         ModelMaterial mm;
         mm.name = m.name;
         const std::string where = "material " + std::to_string(i);
-        if (pbr.baseColorFactor.size() != 4 || !finite_all(pbr.baseColorFactor) || m.emissiveFactor.size() != 3 ||
-            !finite_all(m.emissiveFactor) || !std::isfinite(pbr.metallicFactor) || !std::isfinite(pbr.roughnessFactor))
+        if (pbr.baseColorFactor.size() != 4 || !finite_all(pbr.baseColorFactor) ||
+            m.emissiveFactor.size() != 3 || !finite_all(m.emissiveFactor) ||
+            !std::isfinite(pbr.metallicFactor) || !std::isfinite(pbr.roughnessFactor))
             return failed(where + ": bad factors");
-        mm.base_color = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2], pbr.baseColorFactor[3]};
+        mm.base_color = {pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2],
+                         pbr.baseColorFactor[3]};
         mm.emissive = {m.emissiveFactor[0], m.emissiveFactor[1], m.emissiveFactor[2]};
         mm.metallic = static_cast<float>(std::clamp(pbr.metallicFactor, 0.0, 1.0));
         mm.roughness = static_cast<float>(std::clamp(pbr.roughnessFactor, 0.0, 1.0));
@@ -412,7 +426,8 @@ ModelLoad convert(const tinygltf::Model& g) {
         ms.inverse_binds.assign(sk.joints.size(), glm::mat4(1.0f));
         if (sk.inverseBindMatrices >= 0) {
             std::vector<float> f;
-            if (!rd.floats(sk.inverseBindMatrices, 16, false, f, "inverse bind matrices")) return failed(rd.why);
+            if (!rd.floats(sk.inverseBindMatrices, 16, false, f, "inverse bind matrices"))
+                return failed(rd.why);
             if (f.size() < 16 * sk.joints.size()) return failed(where + ": too few inverse bind matrices");
             for (size_t j = 0; j < sk.joints.size(); ++j)
                 for (int c = 0; c < 4; ++c)
@@ -426,14 +441,17 @@ ModelLoad convert(const tinygltf::Model& g) {
     for (size_t oi = 0; oi < order.size(); ++oi) {
         const tinygltf::Node& n = g.nodes[static_cast<size_t>(order[oi])];
         if (n.mesh < 0) continue;
-        if (static_cast<size_t>(n.mesh) >= g.meshes.size()) return failed("node " + std::to_string(order[oi]) + ": no such mesh");
-        if (n.skin >= static_cast<int>(g.skins.size())) return failed("node " + std::to_string(order[oi]) + ": no such skin");
+        if (static_cast<size_t>(n.mesh) >= g.meshes.size())
+            return failed("node " + std::to_string(order[oi]) + ": no such mesh");
+        if (n.skin >= static_cast<int>(g.skins.size()))
+            return failed("node " + std::to_string(order[oi]) + ": no such skin");
         const tinygltf::Mesh& gm = g.meshes[static_cast<size_t>(n.mesh)];
         for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
             const tinygltf::Primitive& p = gm.primitives[pi];
             const std::string where = "mesh " + std::to_string(n.mesh) + " part " + std::to_string(pi);
             if (p.mode != TINYGLTF_MODE_TRIANGLES) continue;
-            if (p.material >= static_cast<int>(g.materials.size())) return failed(where + ": no such material");
+            if (p.material >= static_cast<int>(g.materials.size()))
+                return failed(where + ": no such material");
             auto attr = [&](const char* key) {
                 auto it = p.attributes.find(key);
                 return it == p.attributes.end() ? -1 : it->second;
@@ -541,13 +559,15 @@ ModelLoad convert(const tinygltf::Model& g) {
                     return failed(where + ": key times go back");
             const int comps = c.path == AnimPath::ROTATION ? 4 : 3;
             std::vector<float> f;
-            if (!rd.floats(s.output, comps, c.path == AnimPath::ROTATION, f, "key values")) return failed(rd.why);
+            if (!rd.floats(s.output, comps, c.path == AnimPath::ROTATION, f, "key values"))
+                return failed(rd.why);
             const size_t per = c.interp == Interp::CUBICSPLINE ? 3 : 1;
             if (f.size() / static_cast<size_t>(comps) != c.times.size() * per)
                 return failed(where + ": key value count does not match the key times");
             for (size_t k = 0; k < f.size() / static_cast<size_t>(comps); ++k) {
                 glm::vec4 v(0);
-                for (int q = 0; q < comps; ++q) v[q] = f[k * static_cast<size_t>(comps) + static_cast<size_t>(q)];
+                for (int q = 0; q < comps; ++q)
+                    v[q] = f[k * static_cast<size_t>(comps) + static_cast<size_t>(q)];
                 c.values.push_back(v);
             }
             clip.duration = std::max(clip.duration, c.times.back());
@@ -575,9 +595,10 @@ ModelLoad GltfLoader::load_memory(const uint8_t* data, size_t size) {
         parser.SetFsCallbacks({&no_file, &same_path, &read_no_file, &write_no_file, nullptr});
         tinygltf::Model g;
         std::string err, warn;
-        const bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, data, static_cast<unsigned>(size), "")
-                               : parser.LoadASCIIFromString(&g, &err, &warn, json.data(),
-                                                            static_cast<unsigned>(json.size()), "");
+        const bool ok =
+            binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, data, static_cast<unsigned>(size), "")
+                   : parser.LoadASCIIFromString(&g, &err, &warn, json.data(),
+                                                static_cast<unsigned>(json.size()), "");
         if (!ok) {
             while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
             return failed(err.empty() ? "not a glTF model" : err);

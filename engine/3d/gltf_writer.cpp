@@ -54,7 +54,8 @@ public:
 
     int raw(const void* data, size_t bytes, int component, size_t count, const char* type, int target) {
         const int v = view(data, bytes, target);
-        accessors.push_back({{"bufferView", v}, {"componentType", component}, {"count", count}, {"type", type}});
+        accessors.push_back(
+            {{"bufferView", v}, {"componentType", component}, {"count", count}, {"type", type}});
         return static_cast<int>(accessors.size()) - 1;
     }
 };
@@ -102,10 +103,11 @@ std::string GltfWriter::to_glb(const ModelData& m) {
             json attrs;
             attrs["POSITION"] = pk.floats(flat<glm::vec3, 3>(d.positions), 3, "VEC3", true, ARRAY_BUFFER);
             attrs["NORMAL"] = pk.floats(flat<glm::vec3, 3>(d.normals), 3, "VEC3", false, ARRAY_BUFFER);
-            if (!d.uvs.empty()) attrs["TEXCOORD_0"] = pk.floats(flat<glm::vec2, 2>(d.uvs), 2, "VEC2", false, ARRAY_BUFFER);
+            if (!d.uvs.empty())
+                attrs["TEXCOORD_0"] = pk.floats(flat<glm::vec2, 2>(d.uvs), 2, "VEC2", false, ARRAY_BUFFER);
             if (d.skinned()) {
-                attrs["JOINTS_0"] =
-                    pk.raw(d.joints.data(), d.joints.size() * 4, UBYTE, d.joints.size(), "VEC4", ARRAY_BUFFER);
+                attrs["JOINTS_0"] = pk.raw(d.joints.data(), d.joints.size() * 4, UBYTE, d.joints.size(),
+                                           "VEC4", ARRAY_BUFFER);
                 attrs["WEIGHTS_0"] = pk.floats(flat<glm::vec4, 4>(d.weights), 4, "VEC4", false, ARRAY_BUFFER);
                 node_skin[n] = mm.skin;
             }
@@ -113,10 +115,11 @@ std::string GltfWriter::to_glb(const ModelData& m) {
             int index_accessor;
             if (d.vertex_count() <= 65536) {
                 std::vector<uint16_t> small(d.indices.begin(), d.indices.end());
-                index_accessor = pk.raw(small.data(), small.size() * 2, USHORT, small.size(), "SCALAR", ELEMENT_ARRAY_BUFFER);
-            } else {
-                index_accessor = pk.raw(d.indices.data(), d.indices.size() * 4, UINT, d.indices.size(), "SCALAR",
+                index_accessor = pk.raw(small.data(), small.size() * 2, USHORT, small.size(), "SCALAR",
                                         ELEMENT_ARRAY_BUFFER);
+            } else {
+                index_accessor = pk.raw(d.indices.data(), d.indices.size() * 4, UINT, d.indices.size(),
+                                        "SCALAR", ELEMENT_ARRAY_BUFFER);
             }
             json prim = {{"attributes", attrs}, {"indices", index_accessor}, {"mode", 4}};
             if (mm.material >= 0) prim["material"] = mm.material;
@@ -174,13 +177,15 @@ std::string GltfWriter::to_glb(const ModelData& m) {
     }
     json materials = json::array();
     for (const ModelMaterial& mat : m.materials) {
-        json pbr = {{"baseColorFactor", {mat.base_color.r, mat.base_color.g, mat.base_color.b, mat.base_color.a}},
-                    {"metallicFactor", mat.metallic},
-                    {"roughnessFactor", mat.roughness}};
+        json pbr = {
+            {"baseColorFactor", {mat.base_color.r, mat.base_color.g, mat.base_color.b, mat.base_color.a}},
+            {"metallicFactor", mat.metallic},
+            {"roughnessFactor", mat.roughness}};
         if (mat.base_color_image >= 0) pbr["baseColorTexture"] = {{"index", mat.base_color_image}};
         json j = {{"pbrMetallicRoughness", pbr}};
         if (!mat.name.empty()) j["name"] = mat.name;
-        if (mat.emissive != glm::vec3(0)) j["emissiveFactor"] = {mat.emissive.r, mat.emissive.g, mat.emissive.b};
+        if (mat.emissive != glm::vec3(0))
+            j["emissiveFactor"] = {mat.emissive.r, mat.emissive.g, mat.emissive.b};
         if (mat.double_sided) j["doubleSided"] = true;
         if (mat.blend) j["alphaMode"] = "BLEND";
         materials.push_back(std::move(j));
@@ -200,12 +205,17 @@ std::string GltfWriter::to_glb(const ModelData& m) {
             std::vector<float> vals;
             for (const glm::vec4& v : ch.values)
                 for (int k = 0; k < comps; ++k) vals.push_back(v[k]);
-            const char* interp = ch.interp == Interp::STEP ? "STEP" : ch.interp == Interp::CUBICSPLINE ? "CUBICSPLINE" : "LINEAR";
+            const char* interp = ch.interp == Interp::STEP          ? "STEP"
+                                 : ch.interp == Interp::CUBICSPLINE ? "CUBICSPLINE"
+                                                                    : "LINEAR";
             samplers.push_back({{"input", pk.floats(ch.times, 1, "SCALAR", true)},
                                 {"output", pk.floats(vals, comps, comps == 4 ? "VEC4" : "VEC3", false)},
                                 {"interpolation", interp}});
-            const char* path = ch.path == AnimPath::ROTATION ? "rotation" : ch.path == AnimPath::SCALE ? "scale" : "translation";
-            channels.push_back({{"sampler", samplers.size() - 1}, {"target", {{"node", ch.node}, {"path", path}}}});
+            const char* path = ch.path == AnimPath::ROTATION ? "rotation"
+                               : ch.path == AnimPath::SCALE  ? "scale"
+                                                             : "translation";
+            channels.push_back(
+                {{"sampler", samplers.size() - 1}, {"target", {{"node", ch.node}, {"path", path}}}});
         }
         anims.push_back({{"name", c.name}, {"samplers", samplers}, {"channels", channels}});
     }

@@ -31,7 +31,8 @@ void cap(MeshData& m, float r, float y, int sides, bool up) {
     vertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int s = 0; s < sides; ++s) {
         const float a = TAU * s / sides;
-        vertex(m, {r * std::cos(a), y, r * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        vertex(m, {r * std::cos(a), y, r * std::sin(a)}, n,
+               {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int s = 0; s < sides; ++s) {
         const uint32_t a = centre + 1 + static_cast<uint32_t>(s);
@@ -109,7 +110,8 @@ MeshData MeshBuilder::sphere(float radius, int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             const float a = TAU * s / segments;
             const glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
-            vertex(m, n * radius, n, {1.0f - static_cast<float>(s) / segments, static_cast<float>(k) / rings});
+            vertex(m, n * radius, n,
+                   {1.0f - static_cast<float>(s) / segments, static_cast<float>(k) / rings});
         }
     }
     for (int k = 0; k < rings; ++k)

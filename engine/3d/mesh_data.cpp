@@ -80,7 +80,8 @@ void MeshData::append(const MeshData& o, const glm::mat4& m) {
 void MeshData::compute_normals() {
     normals.assign(positions.size(), glm::vec3(0));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]], c = positions[indices[i + 2]];
+        const glm::vec3 a = positions[indices[i]], b = positions[indices[i + 1]],
+                        c = positions[indices[i + 2]];
         const glm::vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
         if (!(len > 0)) continue;

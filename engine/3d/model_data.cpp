@@ -37,7 +37,8 @@ void ModelData::skin_matrices(const std::vector<glm::mat4>& g, int skin, std::ve
     out.resize(s.joints.size());
     for (size_t j = 0; j < s.joints.size(); ++j) {
         const int n = s.joints[j];
-        const glm::mat4 joint = n >= 0 && static_cast<size_t>(n) < g.size() ? g[static_cast<size_t>(n)] : glm::mat4(1.0f);
+        const glm::mat4 joint =
+            n >= 0 && static_cast<size_t>(n) < g.size() ? g[static_cast<size_t>(n)] : glm::mat4(1.0f);
         out[j] = joint * s.inverse_binds[j];
     }
 }

@@ -21,7 +21,8 @@ void Particles3D::process(double dt) {
 }
 
 size_t Particles3D::alive() const {
-    return static_cast<size_t>(std::count_if(_parts.begin(), _parts.end(), [](const Particle& q) { return q.age >= 0; }));
+    return static_cast<size_t>(
+        std::count_if(_parts.begin(), _parts.end(), [](const Particle& q) { return q.age >= 0; }));
 }
 
 void Particles3D::_spawn(Particle& q) {
@@ -31,8 +32,8 @@ void Particles3D::_spawn(Particle& q) {
     q.p = glm::vec3(global_matrix() * glm::vec4(local, 1));
     // A direction within the spread cone around `direction`.
     glm::vec3 axis = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, 1, 0);
-    const glm::vec3 side = std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0)))
-                                                    : glm::vec3(1, 0, 0);
+    const glm::vec3 side =
+        std::abs(axis.y) < 0.99f ? glm::normalize(glm::cross(axis, glm::vec3(0, 1, 0))) : glm::vec3(1, 0, 0);
     const glm::vec3 up = glm::cross(side, axis);
     const float spread = glm::radians(std::clamp(spread_deg, 0.0f, 180.0f));
     const float cos_t = 1 - uni() * (1 - std::cos(spread));

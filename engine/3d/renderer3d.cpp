@@ -30,7 +30,8 @@ GLuint compile(GLenum kind, const std::string& src, std::string& log) {
         char buf[4096];
         GLsizei n = 0;
         glGetShaderInfoLog(s, sizeof buf, &n, buf);
-        log = std::string(kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(buf, static_cast<size_t>(n));
+        log = std::string(kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") +
+              std::string(buf, static_cast<size_t>(n));
         glDeleteShader(s);
         return 0;
     }
@@ -123,7 +124,8 @@ struct Renderer3D::Program {
         shadow_pos = at("u_shadow_pos");
         shadow_nf = at("u_shadow_nf");
         glUseProgram(id);
-        const char* samplers[] = {"u_albedo_tex", "u_normal_tex", "u_rough_tex", "u_emission_tex", "u_shadow"};
+        const char* samplers[] = {"u_albedo_tex", "u_normal_tex", "u_rough_tex", "u_emission_tex",
+                                  "u_shadow"};
         for (int i = 0; i < 5; ++i) glUniform1i(at(samplers[i]), i);
     }
 };
@@ -139,7 +141,8 @@ Renderer3D::~Renderer3D() {
         if (p) glDeleteProgram(p);
     if (_empty_vao) glDeleteVertexArrays(1, &_empty_vao);
     GLuint fbos[] = {_hdr_fbo, _glow_fbo[0], _glow_fbo[1], _glow_fbo[2], _glow_fbo[3], _shadow_fbo};
-    GLuint texs[] = {_hdr_tex, _glow_tex[0], _glow_tex[1], _glow_tex[2], _glow_tex[3], _shadow_tex, _white_tex};
+    GLuint texs[] = {_hdr_tex,     _glow_tex[0], _glow_tex[1], _glow_tex[2],
+                     _glow_tex[3], _shadow_tex,  _white_tex};
     for (GLuint f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (GLuint t : texs)
@@ -172,8 +175,8 @@ ImageResult Renderer3D::init(bool gles) {
     glGenTextures(1, &_shadow_tex);
     glBindTexture(GL_TEXTURE_CUBE_MAP, _shadow_tex);
     for (int f = 0; f < 6; ++f)
-        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE,
-                     SHADOW_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_DEPTH_COMPONENT24,
+                     SHADOW_SIZE, SHADOW_SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -204,7 +207,8 @@ Renderer3D::Program* Renderer3D::_program(uint32_t variant) {
     p->id = link(Shader3D::vertex_source(variant, _gles), fs, log);
     if (!p->id) {
         _errors[variant] = log;
-        std::fprintf(stderr, "zumro: 3D shader (%s) failed: %s\n", Shader3D::name(variant).c_str(), log.c_str());
+        std::fprintf(stderr, "zumro: 3D shader (%s) failed: %s\n", Shader3D::name(variant).c_str(),
+                     log.c_str());
         return nullptr;
     }
     p->locate();
@@ -336,8 +340,8 @@ void Renderer3D::_shadow_pass(DrawList3D& list, FrameStats3D& st) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     for (int f = 0; f < 6; ++f) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f),
-                               _shadow_tex, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                               static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), _shadow_tex, 0);
         glClear(GL_DEPTH_BUFFER_BIT);
         const glm::mat4 vp = proj * glm::lookAt(L.position, L.position + dirs[f], ups[f]);
         for (DrawItem3D& it : list.shadow_casters) {
@@ -350,17 +354,19 @@ void Renderer3D::_shadow_pass(DrawList3D& list, FrameStats3D& st) {
             glUniformMatrix4fv(p->view_proj, 1, GL_FALSE, glm::value_ptr(vp));
             glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(it.model));
             if (it.joints && !it.joints->empty())
-                glUniformMatrix4fv(p->joints, static_cast<GLsizei>(std::min<size_t>(it.joints->size(), 32)), GL_FALSE,
-                                   glm::value_ptr((*it.joints)[0]));
+                glUniformMatrix4fv(p->joints, static_cast<GLsizei>(std::min<size_t>(it.joints->size(), 32)),
+                                   GL_FALSE, glm::value_ptr((*it.joints)[0]));
             glBindVertexArray(it.mesh->gpu().vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->gpu().index_count), GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->gpu().index_count), GL_UNSIGNED_INT,
+                           nullptr);
             ++st.shadow_draw_calls;
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer3D::_draw_items(DrawList3D& list, std::vector<DrawItem3D>& items, bool transparent, FrameStats3D& st) {
+void Renderer3D::_draw_items(DrawList3D& list, std::vector<DrawItem3D>& items, bool transparent,
+                             FrameStats3D& st) {
     const glm::mat4 vp = list.projection * list.view;
     const Environment3D& env = list.env;
     const bool shadow_live = list.shadow_light >= 0;
@@ -395,8 +401,8 @@ void Renderer3D::_draw_items(DrawList3D& list, std::vector<DrawItem3D>& items, b
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(p->normal_mat, 1, GL_FALSE, glm::value_ptr(nm));
         if (it.joints && !it.joints->empty())
-            glUniformMatrix4fv(p->joints, static_cast<GLsizei>(std::min<size_t>(it.joints->size(), 32)), GL_FALSE,
-                               glm::value_ptr((*it.joints)[0]));
+            glUniformMatrix4fv(p->joints, static_cast<GLsizei>(std::min<size_t>(it.joints->size(), 32)),
+                               GL_FALSE, glm::value_ptr((*it.joints)[0]));
         const glm::vec3 albedo = srgb_to_linear(glm::vec3(m.albedo));
         glUniform4f(p->albedo, albedo.r, albedo.g, albedo.b, m.albedo.a);
         glUniform4f(p->pbr, m.roughness, m.metallic, m.specular, m.normal_strength);
@@ -412,7 +418,8 @@ void Renderer3D::_draw_items(DrawList3D& list, std::vector<DrawItem3D>& items, b
             const int li = list.light_refs[it.first_light + static_cast<uint32_t>(k)];
             const DrawOmni& L = list.omni[static_cast<size_t>(li)];
             const int i = k * 4;
-            opos[i] = L.position.x, opos[i + 1] = L.position.y, opos[i + 2] = L.position.z, opos[i + 3] = L.range;
+            opos[i] = L.position.x, opos[i + 1] = L.position.y, opos[i + 2] = L.position.z,
+            opos[i + 3] = L.range;
             ocol[i] = L.color.r, ocol[i + 1] = L.color.g, ocol[i + 2] = L.color.b;
             ocol[i + 3] = li == list.shadow_light ? 1.0f : 0.0f;
         }
@@ -485,7 +492,8 @@ void Renderer3D::_post(DrawList3D& list, glm::ivec2 fb, FrameStats3D& st) {
             glViewport(0, 0, s.x, s.y);
             glUseProgram(_blur);
             glBindTexture(GL_TEXTURE_2D, _glow_tex[from]);
-            glUniform2f(glGetUniformLocation(_blur, "u_step"), axis == 0 ? texel.x : 0, axis == 0 ? 0 : texel.y);
+            glUniform2f(glGetUniformLocation(_blur, "u_step"), axis == 0 ? texel.x : 0,
+                        axis == 0 ? 0 : texel.y);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++st.post_draw_calls;
         }

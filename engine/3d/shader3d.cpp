@@ -5,7 +5,8 @@ namespace zumro {
 namespace {
 
 std::string version_line(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp samplerCubeShadow;\n"
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+                  "samplerCubeShadow;\n"
                 : "#version 330 core\n";
 }
 
@@ -347,9 +348,9 @@ uint32_t Shader3D::variant_of(const Material3D& m, bool skinned) {
 }
 
 namespace {
-const char* BIT_NAMES[Shader3D::BIT_COUNT] = {"SKINNED",   "TRIPLANAR",    "ALBEDO_TEX", "NORMAL_TEX",
-                                              "ROUGH_TEX", "EMISSION_TEX", "UNSHADED",   "BILLBOARD",
-                                              "VERTEX_COLOR", "ADDITIVE",  "TWO_SIDED",  "SHADOW_PASS"};
+const char* BIT_NAMES[Shader3D::BIT_COUNT] = {"SKINNED",      "TRIPLANAR",    "ALBEDO_TEX", "NORMAL_TEX",
+                                              "ROUGH_TEX",    "EMISSION_TEX", "UNSHADED",   "BILLBOARD",
+                                              "VERTEX_COLOR", "ADDITIVE",     "TWO_SIDED",  "SHADOW_PASS"};
 }
 
 std::string Shader3D::defines(uint32_t v) {

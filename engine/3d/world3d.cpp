@@ -112,7 +112,8 @@ void World3D::_gather(Node* n, const glm::mat4& parent, Gathered& g) {
                     it.model = global;
                     it.layers = mi->layers;
                     it.cast_shadow = mi->cast_shadow;
-                    it.bounds = (mi->custom_bounds ? *mi->custom_bounds : mi->mesh->bounds()).transformed(global);
+                    it.bounds =
+                        (mi->custom_bounds ? *mi->custom_bounds : mi->mesh->bounds()).transformed(global);
                     it.variant = Shader3D::variant_of(*it.material, false);
                     g.items.push_back(it);
                 }
@@ -125,9 +126,12 @@ void World3D::_gather(Node* n, const glm::mat4& parent, Gathered& g) {
                 const bool skinned = mm.skin >= 0 && mm.data.skinned();
                 DrawItem3D it;
                 it.mesh = model.meshes[i].get();
-                it.material = inst->material_override ? inst->material_override.get() : model.materials[i].get();
-                const bool placed = mm.node >= 0 && static_cast<size_t>(mm.node) < inst->node_globals().size();
-                it.model = skinned || !placed ? global : global * inst->node_globals()[static_cast<size_t>(mm.node)];
+                it.material =
+                    inst->material_override ? inst->material_override.get() : model.materials[i].get();
+                const bool placed =
+                    mm.node >= 0 && static_cast<size_t>(mm.node) < inst->node_globals().size();
+                it.model =
+                    skinned || !placed ? global : global * inst->node_globals()[static_cast<size_t>(mm.node)];
                 it.joints = skinned ? &inst->skin(mm.skin) : nullptr;
                 it.layers = inst->layers;
                 it.cast_shadow = inst->cast_shadow;
@@ -214,8 +218,8 @@ const DrawList3D& World3D::build(float aspect) {
     }
     for (const auto& [d, m] : g.directional) {
         if (L.directional.size() >= static_cast<size_t>(DrawList3D::MAX_DIRECTIONAL)) break;
-        L.directional.push_back({glm::normalize(glm::vec3(m * glm::vec4(0, 0, -1, 0))), linear(d->color) * d->energy,
-                                 d->mask});
+        L.directional.push_back(
+            {glm::normalize(glm::vec3(m * glm::vec4(0, 0, -1, 0))), linear(d->color) * d->energy, d->mask});
     }
 
     for (const auto& [p, m] : g.particles) {

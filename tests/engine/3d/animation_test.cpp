@@ -34,8 +34,9 @@ TEST(AnimSampling, EachInterpolation) {
     const AnimChannel linear = channel(AnimPath::TRANSLATION, Interp::LINEAR, t, v);
     const AnimChannel step = channel(AnimPath::TRANSLATION, Interp::STEP, t, v);
     // Two keys of x from 0 to 1 over 2 s, leaving with slope 1 /s and arriving flat.
-    const AnimChannel cubic = channel(AnimPath::TRANSLATION, Interp::CUBICSPLINE, {0, 2},
-                                      {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {9, 0, 0, 0}});
+    const AnimChannel cubic =
+        channel(AnimPath::TRANSLATION, Interp::CUBICSPLINE, {0, 2},
+                {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {9, 0, 0, 0}});
     struct Case {
         const char* what;
         const AnimChannel& c;
@@ -72,8 +73,9 @@ TEST(AnimSampling, RotationsTurnAlongTheShorterArcAtAnEvenPace) {
     const glm::vec4 h = same.sample(0.5f);
     EXPECT_NEAR(std::abs(glm::dot(h, yaw(10))), 1, 1e-5f);
     // Cubic rotations come out as unit quaternions too.
-    const AnimChannel cubic = channel(AnimPath::ROTATION, Interp::CUBICSPLINE, {0, 1},
-                                      {glm::vec4(0), yaw(0), glm::vec4(0), glm::vec4(0), yaw(90), glm::vec4(0)});
+    const AnimChannel cubic =
+        channel(AnimPath::ROTATION, Interp::CUBICSPLINE, {0, 1},
+                {glm::vec4(0), yaw(0), glm::vec4(0), glm::vec4(0), yaw(90), glm::vec4(0)});
     EXPECT_NEAR(glm::length(cubic.sample(0.3f)), 1, 1e-5f);
 }
 
@@ -88,7 +90,8 @@ std::shared_ptr<ModelData> two_clips() {
         AnimClip c;
         c.name = name;
         c.duration = 1;
-        c.channels.push_back(channel(AnimPath::TRANSLATION, Interp::LINEAR, {0, 1}, {{x, 0, 0, 0}, {x, 0, 0, 0}}));
+        c.channels.push_back(
+            channel(AnimPath::TRANSLATION, Interp::LINEAR, {0, 1}, {{x, 0, 0, 0}, {x, 0, 0, 0}}));
         return c;
     };
     m->clips.push_back(hold("a", 0));
@@ -115,7 +118,8 @@ TEST(AnimPlayer, CrossFadeWeightsOverTheBlend) {
     p.speed = 2;  // clip time runs faster; the fade does not
     struct Step {
         float dt, weight, x, time;
-    } steps[] = {{0, 0, 0, 0}, {0.06f, 0.5f, 0.5f, 0.12f}, {0.06f, 1, 1, 0.24f}, {0.5f, 1, 1, 1}};  // b stops at 1 s
+    } steps[] = {
+        {0, 0, 0, 0}, {0.06f, 0.5f, 0.5f, 0.12f}, {0.06f, 1, 1, 0.24f}, {0.5f, 1, 1, 1}};  // b stops at 1 s
     for (const Step& s : steps) {
         p.advance(s.dt);
         EXPECT_NEAR(p.fade_weight(), s.weight, 1e-5f);

@@ -118,28 +118,47 @@ TEST(Gltf, MalformedFilesFailWithAReason) {
         std::function<void(Glb&)> change;
         const char* reason;  // a part of the reason given
     } cases[] = {
-        {"an attribute names no accessor", [&](Glb& g) { g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 999; }, "no such accessor"},
-        {"a count beyond the data", [&](Glb& g) { g.json["accessors"][positions]["count"] = 5000; }, "runs past"},
-        {"an index beyond the vertices", [&](Glb& g) { std::memset(g.at(indices, 4, 0, 4), 0x7f, 4); }, "index out of range"},
+        {"an attribute names no accessor",
+         [&](Glb& g) { g.json["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 999; },
+         "no such accessor"},
+        {"a count beyond the data", [&](Glb& g) { g.json["accessors"][positions]["count"] = 5000; },
+         "runs past"},
+        {"an index beyond the vertices", [&](Glb& g) { std::memset(g.at(indices, 4, 0, 4), 0x7f, 4); },
+         "index out of range"},
         {"a joint beyond the skin", [&](Glb& g) { *g.at(joints, 3, 0, 1) = 7; }, "joint index out of range"},
         {"a position that is not finite", [&](Glb& g) { g.set_float(positions, 2, 1, inf); }, "not finite"},
-        {"an inverse bind that is not finite", [&](Glb& g) { g.set_float(binds, 1, 5, std::nanf("")); }, "not finite"},
+        {"an inverse bind that is not finite", [&](Glb& g) { g.set_float(binds, 1, 5, std::nanf("")); },
+         "not finite"},
         {"key times going back", [&](Glb& g) { g.set_float(times, 2, 0, 0.25f); }, "go back"},
         {"a node cycle", [&](Glb& g) { g.json["nodes"][1]["children"] = {0}; }, "cycle"},
-        {"a child that is not there", [&](Glb& g) { g.json["nodes"][0]["children"].push_back(40); }, "no such child"},
-        {"a view outside its buffer", [&](Glb& g) { g.json["bufferViews"][0]["byteLength"] = 1 << 20; }, "outside its buffer"},
-        {"a stride shorter than an element", [&](Glb& g) {
-             g.json["bufferViews"][g.json["accessors"][positions]["bufferView"].get<size_t>()]["byteStride"] = 4;
-         }, "stride"},
-        {"a sparse accessor", [&](Glb& g) {
-             g.json["accessors"][positions]["sparse"] = {{"count", 1},
-                                                          {"indices", {{"bufferView", 0}, {"componentType", 5125}}},
-                                                          {"values", {{"bufferView", 0}}}};
-         }, "sparse"},
-        {"too many joints", [&](Glb& g) { g.json["skins"][0]["joints"] = std::vector<int>(33, 1); }, "33 joints"},
-        {"an unknown interpolation", [&](Glb& g) { g.json["animations"][0]["samplers"][0]["interpolation"] = "SMOOTH"; }, "interpolation"},
-        {"a texture that is not there", [&](Glb& g) { g.json["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 3; }, "texture"},
-        {"an outside file for the buffer", [&](Glb& g) { g.json["buffers"][0]["uri"] = "../../secret.bin"; }, "outside file"},
+        {"a child that is not there", [&](Glb& g) { g.json["nodes"][0]["children"].push_back(40); },
+         "no such child"},
+        {"a view outside its buffer", [&](Glb& g) { g.json["bufferViews"][0]["byteLength"] = 1 << 20; },
+         "outside its buffer"},
+        {"a stride shorter than an element",
+         [&](Glb& g) {
+             g.json["bufferViews"][g.json["accessors"][positions]["bufferView"].get<size_t>()]["byteStride"] =
+                 4;
+         },
+         "stride"},
+        {"a sparse accessor",
+         [&](Glb& g) {
+             g.json["accessors"][positions]["sparse"] = {
+                 {"count", 1},
+                 {"indices", {{"bufferView", 0}, {"componentType", 5125}}},
+                 {"values", {{"bufferView", 0}}}};
+         },
+         "sparse"},
+        {"too many joints", [&](Glb& g) { g.json["skins"][0]["joints"] = std::vector<int>(33, 1); },
+         "33 joints"},
+        {"an unknown interpolation",
+         [&](Glb& g) { g.json["animations"][0]["samplers"][0]["interpolation"] = "SMOOTH"; },
+         "interpolation"},
+        {"a texture that is not there",
+         [&](Glb& g) { g.json["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"] = 3; },
+         "texture"},
+        {"an outside file for the buffer", [&](Glb& g) { g.json["buffers"][0]["uri"] = "../../secret.bin"; },
+         "outside file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 // The mesh builders make closed solids whose normals point out, and the
 // one-sided shapes face the way their names say.
+#include "engine/3d/mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,8 +11,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-
-#include "engine/3d/mesh_builder.h"
 
 using namespace zumro;
 
@@ -28,7 +28,8 @@ Key key(glm::vec3 p) {
     std::map<std::pair<Key, Key>, int> edges;
     for (size_t i = 0; i < m.indices.size(); i += 3)
         for (int k = 0; k < 3; ++k) {
-            const Key a = key(m.positions[m.indices[i + k]]), b = key(m.positions[m.indices[i + (k + 1) % 3]]);
+            const Key a = key(m.positions[m.indices[i + k]]),
+                      b = key(m.positions[m.indices[i + (k + 1) % 3]]);
             if (a == b) return ::testing::AssertionFailure() << "degenerate edge in triangle " << i / 3;
             ++edges[{a, b}];
         }
@@ -80,13 +81,16 @@ TEST(MeshBuilder, SolidsAreClosedWithOutwardNormals) {
     };
     const float hex = 0.5f * 6 * std::sin(2 * PI / 6);  // area of a unit hexagon
     const std::array<glm::vec3, 4> t = {glm::vec3(0, 0, 0), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const std::vector<glm::vec3> tetra = {t[0], t[2], t[1], t[0], t[1], t[3], t[0], t[3], t[2], t[1], t[2], t[3]};
+    const std::vector<glm::vec3> tetra = {t[0], t[2], t[1], t[0], t[1], t[3],
+                                          t[0], t[3], t[2], t[1], t[2], t[3]};
     Case cases[] = {
         {"box", MeshBuilder::box({2, 0.3f, 1.5f}), 0.9f, 1e-5f},
         {"cylinder", MeshBuilder::cylinder(0.5f, 0.5f, 2, 6), hex * 0.25f * 2, 1e-4f},
-        {"frustum", MeshBuilder::cylinder(0.3f, 0.34f, 2.7f, 24), PI * 2.7f / 3 * (0.09f + 0.1156f + 0.102f), 0.01f},
+        {"frustum", MeshBuilder::cylinder(0.3f, 0.34f, 2.7f, 24), PI * 2.7f / 3 * (0.09f + 0.1156f + 0.102f),
+         0.01f},
         {"cone up", MeshBuilder::cone(1, 3, 6, true), hex * 3 / 3, 1e-4f},
-        {"cone down", MeshBuilder::cone(0.16f, 1, 7, false), 0.5f * 7 * std::sin(2 * PI / 7) * 0.0256f / 3, 1e-5f},
+        {"cone down", MeshBuilder::cone(0.16f, 1, 7, false), 0.5f * 7 * std::sin(2 * PI / 7) * 0.0256f / 3,
+         1e-5f},
         {"sphere", MeshBuilder::sphere(1, 48, 24), 4 * PI / 3, 0.03f},
         {"triangles", MeshBuilder::triangles(tetra), 1.0f / 6, 1e-6f},
     };
@@ -102,8 +106,9 @@ TEST(MeshBuilder, SolidsAreClosedWithOutwardNormals) {
 TEST(MeshBuilder, TrianglesShareCornersAndAverageTheirNormals) {
     // Two faces of a roof meeting at the ridge: the ridge corners take the
     // mean of both slopes, the eaves keep their own.
-    const std::vector<glm::vec3> roof = {{-1, 0, 1}, {0, 1, 1}, {0, 1, -1}, {-1, 0, 1}, {0, 1, -1}, {-1, 0, -1},
-                                         {1, 0, 1},  {1, 0, -1}, {0, 1, -1}, {1, 0, 1},  {0, 1, -1}, {0, 1, 1}};
+    const std::vector<glm::vec3> roof = {{-1, 0, 1}, {0, 1, 1},   {0, 1, -1}, {-1, 0, 1},
+                                         {0, 1, -1}, {-1, 0, -1}, {1, 0, 1},  {1, 0, -1},
+                                         {0, 1, -1}, {1, 0, 1},   {0, 1, -1}, {0, 1, 1}};
     const MeshData m = MeshBuilder::triangles(roof);
     ASSERT_EQ(m.vertex_count(), 6u);
     for (size_t i = 0; i < m.vertex_count(); ++i) {
@@ -120,12 +125,14 @@ TEST(MeshBuilder, FlatShapesFaceTheirAxis) {
         const char* name;
         MeshData mesh;
         glm::vec3 facing;
-    } cases[] = {{"plane", MeshBuilder::plane({4, 2}), {0, 1, 0}}, {"quad", MeshBuilder::quad({1, 1}), {0, 0, 1}}};
+    } cases[] = {{"plane", MeshBuilder::plane({4, 2}), {0, 1, 0}},
+                 {"quad", MeshBuilder::quad({1, 1}), {0, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.mesh.triangle_count(), 2u);
         for (size_t i = 0; i < c.mesh.indices.size(); i += 3) {
-            const glm::vec3 a = c.mesh.positions[c.mesh.indices[i]], b = c.mesh.positions[c.mesh.indices[i + 1]],
+            const glm::vec3 a = c.mesh.positions[c.mesh.indices[i]],
+                            b = c.mesh.positions[c.mesh.indices[i + 1]],
                             d = c.mesh.positions[c.mesh.indices[i + 2]];
             EXPECT_GT(glm::dot(glm::cross(b - a, d - a), c.facing), 0);
         }
@@ -154,7 +161,8 @@ TEST(MeshBuilder, AppendCarriesNormalsAndKeepsWindingThroughAMirror) {
     skinned.append(part);
     skinned.append(MeshBuilder::quad({1, 1}));
     ASSERT_TRUE(skinned.valid());
-    EXPECT_EQ(skinned.uvs, std::vector<glm::vec2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(skinned.uvs,
+              std::vector<glm::vec2>({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     EXPECT_EQ(skinned.joints.front(), glm::u8vec4(3, 0, 0, 0));
     EXPECT_EQ(skinned.joints.back(), glm::u8vec4(0));
     MeshData coloured = MeshBuilder::quad({1, 1});

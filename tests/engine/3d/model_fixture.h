@@ -40,8 +40,15 @@ inline std::shared_ptr<ModelData> small_rig() {
     AnimClip wave;
     wave.name = "wave";
     wave.duration = 1;
-    AnimChannel r{1, AnimPath::ROTATION, Interp::LINEAR, {0, 0.5f, 1}, {{0, 0, 0, 1}, {0, 0, 0.7071068f, 0.7071068f}, {0, 0, 0, 1}}};
-    AnimChannel t{0, AnimPath::TRANSLATION, Interp::CUBICSPLINE, {0, 1},
+    AnimChannel r{1,
+                  AnimPath::ROTATION,
+                  Interp::LINEAR,
+                  {0, 0.5f, 1},
+                  {{0, 0, 0, 1}, {0, 0, 0.7071068f, 0.7071068f}, {0, 0, 0, 1}}};
+    AnimChannel t{0,
+                  AnimPath::TRANSLATION,
+                  Interp::CUBICSPLINE,
+                  {0, 1},
                   {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 0, 0}, {0, -2, 0, 0}, {0, 1.5f, 0, 0}, {0, 0, 0, 0}}};
     AnimChannel s{1, AnimPath::SCALE, Interp::STEP, {0, 0.5f}, {{1, 1, 1, 0}, {2, 2, 2, 0}}};
     wave.channels = {r, t, s};

@@ -90,8 +90,8 @@ public:
             std::make_shared<Mesh3D>(MeshBuilder::box({10, 0.2f, 10})), grey));
         floor->position = {0, -0.1f, 0};
         floor->is_static = true;
-        auto* box = add_child(std::make_unique<MeshInstance3D>(
-            std::make_shared<Mesh3D>(MeshBuilder::box({1, 1, 1})), grey));
+        auto* box = add_child(
+            std::make_unique<MeshInstance3D>(std::make_shared<Mesh3D>(MeshBuilder::box({1, 1, 1})), grey));
         box->position = {1.5f, 1.5f, 0};
         auto* lamp = add_child(std::make_unique<OmniLight3D>());
         lamp->position = {3, 3, 0};
@@ -119,7 +119,8 @@ TEST(Render3D, TheLampCastsAShadow) {
     const int cx = 640, cy = 360;
     const int px_per_m = static_cast<int>(std::lround(360 / (6 * std::tan(glm::radians(35.0f)))));
     const uint8_t shaded = shot.pixel(cx, cy)[0];
-    const uint8_t lit = shot.pixel(cx + static_cast<int>(1.6f * px_per_m), cy + static_cast<int>(1.6f * px_per_m))[0];
+    const uint8_t lit =
+        shot.pixel(cx + static_cast<int>(1.6f * px_per_m), cy + static_cast<int>(1.6f * px_per_m))[0];
     EXPECT_LT(shaded + 30, lit) << "shadowed " << int(shaded) << ", lit " << int(lit);
     EXPECT_GT(scene->last_stats().shadow_draw_calls, 0);
 }

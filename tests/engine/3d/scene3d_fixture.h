@@ -129,7 +129,8 @@ public:
         auto planks = textured("planks037a", {1.1f, 1, 0.9f}, 0.5f);
         auto rock = textured("rock030", {1, 0.92f, 0.82f}, 0.22f);
         auto box = [&](glm::vec3 at, glm::vec3 size, std::shared_ptr<Material3D> m, bool still = true) {
-            auto* b = add_child(std::make_unique<MeshInstance3D>(std::make_shared<Mesh3D>(MeshBuilder::box(size)), m));
+            auto* b = add_child(
+                std::make_unique<MeshInstance3D>(std::make_shared<Mesh3D>(MeshBuilder::box(size)), m));
             b->position = at;
             b->is_static = still;
             return b;
@@ -144,12 +145,13 @@ public:
         // Crates going back into the fog, one of each stone.
         const char* stones[] = {"rock022", "ice003", "onyx006", "rock027"};
         for (int i = 0; i < 4; ++i) {
-            auto* c = box({-2.6f + 1.4f * i, 0.45f, -1.0f - 0.0f * i}, {0.9f, 0.9f, 0.9f}, textured(stones[i], {1, 1, 1}, 0.8f),
-                          false);
+            auto* c = box({-2.6f + 1.4f * i, 0.45f, -1.0f - 0.0f * i}, {0.9f, 0.9f, 0.9f},
+                          textured(stones[i], {1, 1, 1}, 0.8f), false);
             c->rotation.y = 0.3f * i;
         }
         // Boxes farther and farther away: the fog takes them.
-        for (int i = 0; i < 4; ++i) box({4.6f + 1.6f * i, 0.5f, -5.0f - 6.0f * i}, {1.5f, 1.5f, 1.5f}, planks, false);
+        for (int i = 0; i < 4; ++i)
+            box({4.6f + 1.6f * i, 0.5f, -5.0f - 6.0f * i}, {1.5f, 1.5f, 1.5f}, planks, false);
         auto* tunnel_light = add_child(std::make_unique<OmniLight3D>());
         tunnel_light->position = {8, 3, -11};
         tunnel_light->color = {1, 0.72f, 0.35f};
@@ -196,8 +198,8 @@ public:
         spark->billboard = true;
         spark->albedo_texture = star;
         spark->albedo = {0.74f, 0.94f, 1, 1};
-        auto* star_quad = gem->add_child(
-            std::make_unique<MeshInstance3D>(std::make_shared<Mesh3D>(MeshBuilder::quad({0.9f, 0.9f})), spark));
+        auto* star_quad = gem->add_child(std::make_unique<MeshInstance3D>(
+            std::make_shared<Mesh3D>(MeshBuilder::quad({0.9f, 0.9f})), spark));
         star_quad->position = {0.12f, 0.2f, 0.2f};
         star_quad->scale = glm::vec3(0.8f);
         auto* gl = gem->add_child(std::make_unique<OmniLight3D>());
@@ -281,7 +283,8 @@ public:
 class HeroSheet : public World3D {
 public:
     Font* font = nullptr;
-    static constexpr const char* CLIPS[8] = {"idle", "walk", "run", "jump", "fall", "land", "climb", "celebrate"};
+    static constexpr const char* CLIPS[8] = {"idle", "walk", "run",   "jump",
+                                             "fall", "land", "climb", "celebrate"};
 
     void ready() override {
         World3D::ready();
@@ -306,7 +309,8 @@ public:
                 h->animate = false;
                 AnimPlayer* p = h->player();
                 p->play(CLIPS[col], 0);
-                const float len = model->data->clips[static_cast<size_t>(model->data->find_clip(CLIPS[col]))].duration;
+                const float len =
+                    model->data->clips[static_cast<size_t>(model->data->find_clip(CLIPS[col]))].duration;
                 p->advance(len * (0.2f + 0.3f * row));
             }
         hero_lights(this);

@@ -1,5 +1,7 @@
 // What a World3D hands the renderer, read without a screen: which lights
 // reach which objects, what is culled, merged and in which order.
+#include "engine/3d/world3d.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "engine/3d/mesh_builder.h"
 #include "engine/3d/model_instance3d.h"
 #include "engine/3d/particles3d.h"
-#include "engine/3d/world3d.h"
 #include "engine/scene_tree.h"
 #include "tests/engine/3d/model_fixture.h"
 
@@ -57,9 +58,9 @@ TEST(World3D, LightsReachTheLayersTheirMasksMeet) {
     s.add({-2, 0, 0}, mat, layer_bit(1));
     s.add({2, 0, 0}, mat, layer_bit(2));
     s.add({0, 3, 0}, mat, layer_bit(1) | layer_bit(2));
-    s.omni({0, 0, 0}, 20, layer_bit(1));                  // scene light: layer 1
-    s.omni({0, 0, 0}, 20, layer_bit(2));                  // hero light: layer 2
-    s.omni({-2, 0, 0}, 1.0f, ALL_LAYERS);                 // small: only the box it sits in
+    s.omni({0, 0, 0}, 20, layer_bit(1));   // scene light: layer 1
+    s.omni({0, 0, 0}, 20, layer_bit(2));   // hero light: layer 2
+    s.omni({-2, 0, 0}, 1.0f, ALL_LAYERS);  // small: only the box it sits in
     auto* sun = s.world->add_child(std::make_unique<DirectionalLight3D>());
     sun->mask = layer_bit(2);
     const DrawList3D& L = s.build();
@@ -98,9 +99,9 @@ TEST(World3D, CullsWhatTheCameraCannotSeeAndHiddenNodes) {
     Scene s;
     auto mat = std::make_shared<Material3D>();
     s.add({0, 0, 0}, mat);
-    s.add({0, 0, 30}, mat);   // behind the camera
-    s.add({60, 0, 0}, mat);   // far off to the side
-    s.add({0, 0, -500}, mat); // past the far plane
+    s.add({0, 0, 30}, mat);    // behind the camera
+    s.add({60, 0, 0}, mat);    // far off to the side
+    s.add({0, 0, -500}, mat);  // past the far plane
     s.add({1, 0, 0}, mat)->visible = false;
     auto* group = s.world->add_child(std::make_unique<Node3D>());
     group->position = {0, 2, 0};
@@ -116,7 +117,8 @@ TEST(World3D, StillMeshesOfOneMaterialAreMergedAndRemadeWhenOneMoves) {
     auto rock = std::make_shared<Material3D>(), wood = std::make_shared<Material3D>();
     std::vector<MeshInstance3D*> still;
     for (int i = 0; i < 20; ++i) {
-        auto* m = s.add({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, 0}, i % 2 ? rock : wood);
+        auto* m =
+            s.add({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, 0}, i % 2 ? rock : wood);
         m->is_static = true;
         still.push_back(m);
     }
@@ -179,5 +181,6 @@ TEST(World3D, ModelPartsAndParticlesBecomeItems) {
     EXPECT_EQ(L.opaque[0].layers, layer_bit(2));
     ASSERT_EQ(L.transparent.size(), 1u);
     EXPECT_EQ(dust->alive(), 50u);
-    EXPECT_EQ(L.transparent[0].mesh->data().triangle_count(), 2 * 50u) << "two triangles a particle, one batch";
+    EXPECT_EQ(L.transparent[0].mesh->data().triangle_count(), 2 * 50u)
+        << "two triangles a particle, one batch";
 }

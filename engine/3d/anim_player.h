@@ -7,14 +7,15 @@
 //   p.speed = 1.4f;                      // clip time runs 1.4 x as fast
 //   p.advance(dt);  p.pose(out);         // local poses of every node
 //
-// The fade: when a clip starts while another was shown, the pose shown at
-// that moment is kept and the new clip's weight grows linearly from 0 to 1
-// over the blend time (seconds of advance, not scaled by speed): at 0.06 s
-// of a 0.12 s fade both weigh one half. Starting a clip during a fade keeps
-// the blended pose, so nothing jumps. play() of the clip already playing
-// changes nothing (see `restart`). A clip that does not loop stops on its
-// last key. Nodes that no channel moves keep their rest pose. No GL; main
-// thread (or one owner).
+// The fade: when a clip starts while another plays, both play on and the
+// new clip's weight grows linearly from 0 to 1 over the blend time (seconds
+// of advance, not scaled by speed): at 0.06 s of a 0.12 s fade both weigh
+// one half. The old clip keeps the speed it had. Starting a clip during a
+// fade blends from the pose shown at that moment, held still, so nothing
+// jumps; the first clip fades in from the rest pose. play() of the clip
+// already playing changes nothing (see `restart`). A clip that does not loop
+// stops on its last key. Nodes that no channel moves keep their rest pose.
+// No GL; main thread (or one owner).
 #pragma once
 
 #include <memory>
@@ -54,13 +55,18 @@ public:
     float speed = 1.0f;
 
 private:
+    float _step(int clip, float time, float dt) const;
+
     std::shared_ptr<const ModelData> _model;
     std::vector<bool> _loop;
     int _clip = -1;
     float _time = 0;
     float _fade = 0, _blend = 0;
-    std::vector<NodePose> _from;  // the pose shown when the current clip started
-    std::vector<NodePose> _scratch;
+    // What the current clip fades from: a clip still playing, or a held pose.
+    int _from_clip = -1;
+    float _from_time = 0, _from_speed = 1;
+    std::vector<NodePose> _from_pose;
+    mutable std::vector<NodePose> _scratch;
 };
 
 }  // namespace zumro

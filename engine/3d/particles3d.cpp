@@ -27,8 +27,11 @@ size_t Particles3D::alive() const {
 
 void Particles3D::_spawn(Particle& q) {
     auto uni = [&] { return static_cast<float>(_rng.next_double()); };
-    const glm::vec3 local((uni() * 2 - 1) * box_extents.x, (uni() * 2 - 1) * box_extents.y,
-                          (uni() * 2 - 1) * box_extents.z);
+    // One draw a statement: the order of arguments is not fixed, the draws' must be.
+    const float bx = uni() * 2 - 1;
+    const float by = uni() * 2 - 1;
+    const float bz = uni() * 2 - 1;
+    const glm::vec3 local = glm::vec3(bx, by, bz) * box_extents;
     q.p = glm::vec3(global_matrix() * glm::vec4(local, 1));
     // A direction within the spread cone around `direction`.
     glm::vec3 axis = glm::length(direction) > 0 ? glm::normalize(direction) : glm::vec3(0, 1, 0);

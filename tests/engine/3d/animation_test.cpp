@@ -128,6 +128,16 @@ TEST(AnimPlayer, CrossFadeWeightsOverTheBlend) {
     }
 }
 
+TEST(AnimPlayer, TheOldClipPlaysOnUnderTheFade) {
+    AnimPlayer p(two_clips());
+    p.play("slide", 0);
+    p.advance(0.2f);  // x = 2
+    p.play("b");
+    p.speed = 3;  // the new clip's speed; the old one keeps its own
+    p.advance(0.06f);
+    EXPECT_NEAR(x_of(p), 0.5f * 2.6f + 0.5f * 1, 1e-4f);
+}
+
 TEST(AnimPlayer, PlayingTheCurrentClipChangesNothing) {
     AnimPlayer p(two_clips());
     p.play("slide");

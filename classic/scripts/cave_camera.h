@@ -41,8 +41,8 @@ public:
     int zoom_i = 1;
     bool fit_whole = false;
     CellXY cam_cell;          // a fixed cell to look at, (-1, -1) for none
-    Vec2 last_target;         // the last unshaken target, held after a death or the exit
-    Vec2 lamp_lag;            // px
+    Vec2 last_target{0, 0};   // the last unshaken target, held after a death or the exit
+    Vec2 lamp_lag{0, 0};      // px
     bool hero_image = false;  // the hero's "idle_right" picture is loaded (lamp offset)
 
     CaveCamera();

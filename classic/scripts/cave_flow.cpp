@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <random>
@@ -565,6 +566,21 @@ void CaveFlow::_finish_special() {
 
 double CaveFlow::_clock_scale() const {
     return env.app_progress ? env.app_progress->game_speed / 100.0 : 1.0;
+}
+
+double CaveFlow::_near(int x, int y) const {
+    const CellXY p = sim.player_xy();
+    if (p.x < 0) return 0.5;
+    const double d = std::hypot(x - p.x, y - p.y);
+    return std::clamp(1.0 - d / 14.0, 0.12, 1.0);
+}
+
+bool CaveFlow::_falling_above() const {
+    const CellXY p = sim.player_xy();
+    if (p.x < 0 || p.y == 0) return false;
+    const size_t above = static_cast<size_t>((p.y - 1) * sim.w + p.x);
+    const int t = sim.cell[above];
+    return (t == BOULDER || t == DIAMOND) && sim.dirv[above] == 3;
 }
 
 void CaveFlow::frame(double delta) {

@@ -164,6 +164,11 @@ public:
     bool _touch_ui() const { return touch_visible; }
 
     double _clock_scale() const;
+    // How near cell (x, y) is to the hero: 1 - d / 14 held to 0.12..1, d the
+    // distance in cells; 0.5 without a hero on the grid.
+    double _near(int x, int y) const;
+    // A boulder or diamond falling onto the hero's cell from straight above.
+    bool _falling_above() const;
     bool is_special() const { return Modes::is_special(game_mode); }
     bool is_story_run() const { return !story_caves.empty(); }
     bool saves_nothing() const { return opt.dev_no_save; }

@@ -24,7 +24,7 @@ namespace zumro::cave {
 
 class CaveMenuList : public CaveMenu {
 public:
-    static constexpr int ROWS_SHOWN = 9;
+    static constexpr int ROWS_SHOWN = 8;
 
     void setup(const CaveList& caves) override;
     void set_stars(const StarsMap& stars, bool touch_mode) override;

@@ -284,8 +284,11 @@ void Game::_draw_story(Canvas& c, Vec2 vp) {
     font.draw(c, {x0, 80}, f.story.title, title);
 
     const Rect2 box{{x0 + 80, 400}, {1120, 290}};
-    c.draw_rounded_rect(box, Color(0.08f, 0.05f, 0.035f, 0.92f), CornerRadii::all(18));
-    c.draw_rect_outline(box, Color(0.9f, 0.66f, 0.24f, 0.7f), 3);
+    const PanelStyle plate{.bg = Color(0.08f, 0.05f, 0.035f, 0.92f),
+                           .border = Sides::all(3),
+                           .border_color = Color(0.9f, 0.66f, 0.24f, 0.7f),
+                           .radius = CornerRadii::all(18)};
+    plate.draw(c, box);
     if (!f.story.speaker.empty())
         font.draw(c, {box.pos.x + box.size.x - 30, box.pos.y + 46}, f.story.speaker,
                   label(30, Color(1, 0.85f, 0.35f), 6, TextAlign::RIGHT));

@@ -751,5 +751,22 @@ TEST(CaveFlowTexts, TheFileIsSavedOnLeavingFocusLossAndClose) {
     }
 }
 
+TEST(CaveFlowTexts, NearnessToTheHeroAndAFallAboveIt) {
+    FlowRig r("near");
+    CaveList caves = {walk_cave("a", 0, 0)};
+    caves[0] = cave_of({"a3aaaaaaaaaaaaaaaaaa", "a1000000000000000000", "aaaaaaaaaaaaaaaaaaaa"});
+    r.start({"--touch"}, caves);
+    ASSERT_EQ(r.flow->sim.player_xy(), (CellXY{1, 1}));
+    EXPECT_DOUBLE_EQ(r.flow->_near(1, 1), 1.0);
+    EXPECT_NEAR(r.flow->_near(3, 1), 1 - 2 / 14.0, 1e-12);
+    EXPECT_DOUBLE_EQ(r.flow->_near(19, 1), 0.12);
+    EXPECT_FALSE(r.flow->_falling_above()) << "a boulder at rest above";
+    r.flow->sim.dirv[1] = 3;
+    EXPECT_TRUE(r.flow->_falling_above());
+    r.flow->sim.player_idx = -1;
+    EXPECT_DOUBLE_EQ(r.flow->_near(3, 1), 0.5);
+    EXPECT_FALSE(r.flow->_falling_above());
+}
+
 }  // namespace
 }  // namespace zumro::cave::test

@@ -145,7 +145,7 @@ void Game::exit_tree() {
 }
 
 void Game::_refit() {
-    if (!_flow) return;
+    if (!_flow || !_flow->sim.usable()) return;
     _cam.update_zoom(_flow->sim, _view);
     _cam.snap(_flow->sim, _flow->clock.fraction(), _view);
 }
@@ -208,6 +208,8 @@ void Game::input(InputEvent& e) {
         e.handled = true;
     } else if (e.type == InputEvent::Type::QUIT) {
         _flow->close_requested();
+    } else if (e.type == InputEvent::Type::FOCUS_LOST) {
+        _flow->focus_lost();
     }
 }
 

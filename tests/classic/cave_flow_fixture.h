@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -121,9 +122,12 @@ inline CaveList small_list() {
             walk_cave("orig1", 5, 0)};
 }
 
+// A fresh folder of its own: ctest runs each test in a process of its own,
+// side by side, so the process id keeps them apart.
 inline std::string temp_dir(const std::string& name) {
-    const std::string d = ::testing::TempDir() + "cave_flow_" + name + "_" +
-                          std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "/";
+    static int serial = 0;
+    const std::string d = ::testing::TempDir() + "cave_flow_" + name + "_" + std::to_string(::getpid()) +
+                          "_" + std::to_string(serial++) + "/";
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
@@ -164,6 +168,11 @@ struct FlowRig {
         env.today = [] { return Modes::Date{2026, 3, 7}; };
         env.catalogue = [] { return small_list(); };
         flow = std::make_unique<CaveFlow>(std::move(env));
+    }
+    ~FlowRig() {
+        flow.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     std::string save_path() const { return dir + "progress.json"; }
 

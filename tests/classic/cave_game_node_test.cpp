@@ -187,6 +187,26 @@ TEST_F(CaveGameNode, ThePausePanelsButtonsActOnTheFlow) {
     EXPECT_TRUE(buttons.empty()) << "the panel goes once the game runs again";
 }
 
+TEST_F(CaveGameNode, LosingTheFocusPausesAndSavesAndTheBackRequestIsTheGames) {
+    open();
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--level=3"});
+    loop.step(1.0 / 60);
+    while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+    InputEvent lost;
+    lost.type = InputEvent::Type::FOCUS_LOST;
+    tree.feed_input(lost);
+    EXPECT_EQ(g->flow()->state, CaveState::paused);
+    EXPECT_FALSE(read_file(dir + "progress.json").empty());
+    InputEvent back;
+    back.type = InputEvent::Type::BACK;
+    tree.feed_input(back);
+    EXPECT_TRUE(back.handled);
+    EXPECT_EQ(g->flow()->state, CaveState::menu) << "paused: the back request opens the cave menu";
+}
+
 TEST_F(CaveGameNode, FreeingTheNodeCancelsAndJoinsABuildInProgress) {
     open();
     auto log = std::make_shared<BuilderLog>();

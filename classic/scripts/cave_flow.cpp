@@ -85,27 +85,10 @@ constexpr const char* DOOR_OPEN_CAPTION = "الباب انفتح! روح علي�
 }  // namespace
 
 const char* state_word(CaveState s) {
-    switch (s) {
-        case CaveState::menu:
-            return "menu";
-        case CaveState::story:
-            return "story";
-        case CaveState::intro:
-            return "intro";
-        case CaveState::play:
-            return "play";
-        case CaveState::paused:
-            return "paused";
-        case CaveState::dead:
-            return "dead";
-        case CaveState::gameover:
-            return "gameover";
-        case CaveState::complete:
-            return "complete";
-        case CaveState::loading:
-            return "loading";
-    }
-    return "";
+    static constexpr const char* WORDS[] = {"menu", "story",    "intro",    "play",   "paused",
+                                            "dead", "gameover", "complete", "loading"};
+    const size_t i = static_cast<size_t>(s);
+    return i < std::size(WORDS) ? WORDS[i] : "";
 }
 
 CaveFlow::CaveFlow(Env e) : env(std::move(e)) {

@@ -55,19 +55,8 @@ TextStyle label(float size, Color col, float outline, TextAlign align) {
     return st;
 }
 
-const char* pause_label(PauseRow r) {
-    switch (r) {
-        case PauseRow::resume:
-            return "متابعة";
-        case PauseRow::arrange:
-            return "ترتيب الأزرار";
-        case PauseRow::cave_menu:
-            return "قائمة المغارات";
-        case PauseRow::main_menu:
-            return "القائمة الرئيسية";
-    }
-    return "";
-}
+// By PauseRow.
+constexpr const char* PAUSE_LABELS[] = {"متابعة", "ترتيب الأزرار", "قائمة المغارات", "القائمة الرئيسية"};
 
 }  // namespace
 
@@ -186,7 +175,7 @@ void Game::_sync_pause_panel() {
     for (size_t i = 0; i < rows.size(); ++i) {
         auto* b = _pause_panel->add_child(std::make_unique<Button>());
         b->set_rect({{(_view.x - 420) / 2, first + 80.0f * static_cast<float>(i)}, {420, 70}});
-        b->text = pause_label(rows[i]);
+        b->text = PAUSE_LABELS[static_cast<size_t>(rows[i])];
         b->font = _font;
         b->font_size = 36;
         b->outline_size = 6;

@@ -53,6 +53,13 @@ protected:
         g->save_path = dir + "progress.json";
         return tree.root()->add_child(std::move(g));
     }
+    // A stand-alone developer run of the first own cave, past its intro.
+    Game* play_in(SceneTree& tree, AppLoop& loop) {
+        Game* g = add_game(tree, {"--level=3"});
+        loop.step(1.0 / 60);
+        while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+        return g;
+    }
     static InputEvent key(Key k, bool pressed) {
         InputEvent e;
         e.type = InputEvent::Type::KEY;
@@ -156,9 +163,7 @@ TEST_F(CaveGameNode, ThePausePanelsButtonsActOnTheFlow) {
     SceneTree tree;
     ManualClock clock;
     AppLoop loop(*win, tree, clock);
-    Game* g = add_game(tree, {"--level=3"});
-    loop.step(1.0 / 60);
-    while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+    Game* g = play_in(tree, loop);
     InputEvent p = key(Key::P, true);
     tree.feed_input(p);
     loop.step(1.0 / 60);
@@ -192,9 +197,7 @@ TEST_F(CaveGameNode, LosingTheFocusPausesAndSavesAndTheBackRequestIsTheGames) {
     SceneTree tree;
     ManualClock clock;
     AppLoop loop(*win, tree, clock);
-    Game* g = add_game(tree, {"--level=3"});
-    loop.step(1.0 / 60);
-    while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+    Game* g = play_in(tree, loop);
     InputEvent lost;
     lost.type = InputEvent::Type::FOCUS_LOST;
     tree.feed_input(lost);

@@ -287,13 +287,14 @@ void drawn_flower(Canvas& c, Vec2 p, Color col, double t, Color tint) {
     c.draw_circle(head, 3.6f, Look::tinted(rgb(0xffe27a), tint), true);
 }
 
-// Column of a foot point, and whether pictures are mirrored there.
+// The tile column of a foot point.
 int64_t column_of(Vec2 p) {
     return static_cast<int64_t>(std::floor(p.x / 64.0f));
 }
 
-bool even(int64_t c) {
-    return c % 2 == 0;
+// c modulo m, in [0, m).
+int64_t col_mod(int64_t c, int64_t m) {
+    return ((c % m) + m) % m;
 }
 
 }  // namespace
@@ -616,13 +617,13 @@ void Look::draw_sky(Canvas& ci, Vec2 vp, double cam_x, double t, std::string_vie
 void Look::draw_tree(Canvas& ci, Vec2 p, float sz, int land, Color tint) {
     land = clamp_land(land);
     const int64_t c = column_of(p);
-    const bool flip = even(c);
+    const bool flip = col_mod(c, 2) == 0;
     if (const PlatEnv* e = env(); e && !e->props.empty()) {
         int64_t m = std::min<int64_t>(2, static_cast<int64_t>(e->props.size()));
-        int64_t i = ((c % m) + m) % m;
+        int64_t i = col_mod(c, m);
         if (sprite_fit(ci, e->props[static_cast<size_t>(i)], p, 150 * sz, tint, flip)) return;
     }
-    const bool palm_col = ((c % 3) + 3) % 3 == 0;
+    const bool palm_col = col_mod(c, 3) == 0;
     bool drawn = false;
     switch (land) {
         case 0:
@@ -666,7 +667,7 @@ void Look::draw_tree(Canvas& ci, Vec2 p, float sz, int land, Color tint) {
 void Look::draw_bush(Canvas& ci, Vec2 p, float sz, int land, Color tint) {
     land = clamp_land(land);
     const int64_t c = column_of(p);
-    const bool flip = even(c);
+    const bool flip = col_mod(c, 2) == 0;
     if (const PlatEnv* e = env(); e && !e->props.empty())
         if (sprite_fit(ci, e->props.back(), p, 72 * sz, tint, flip)) return;
     const Pen d{ci, p, sz, tint};
@@ -681,7 +682,7 @@ void Look::draw_bush(Canvas& ci, Vec2 p, float sz, int land, Color tint) {
             if (!sprite(ci, "rocks_dry", p, 52 * sz, tint, flip)) dry_rocks(d);
             break;
         case 3:
-            if (((c % 4) + 4) % 4 == 0) {
+            if (col_mod(c, 4) == 0) {
                 if (!sprite(ci, "snowman", p, 96 * sz, tint)) snowman(d);
             } else if (!sprite(ci, "snow_mound", p, 46 * sz, tint, flip)) {
                 snow_mound(d);
@@ -694,7 +695,7 @@ void Look::draw_bush(Canvas& ci, Vec2 p, float sz, int land, Color tint) {
 }
 
 void Look::draw_flower(Canvas& ci, Vec2 p, Color col, double t, Color tint) {
-    const bool flip = static_cast<int64_t>(std::floor(p.x)) % 2 == 0;
+    const bool flip = col_mod(static_cast<int64_t>(std::floor(p.x)), 2) == 0;
     if (sprite(ci, flower_picture(col), p, 44, tint, flip)) return;
     drawn_flower(ci, p, col, t, tint);
 }

@@ -49,20 +49,22 @@ struct Sheet : Node {
             c.draw_rect({{0, y + 14}, {SHEET_W, 16}}, Look::PALETTES[0].soil);
         }
         const Color white;
-        // Trees: round (meadow), forest, palm (a column divisible by 3), cactus, pine, candy.
-        Look::draw_tree(c, foot(2, line1), 1, 0, white);
-        Look::draw_tree(c, foot(5, line1), 1, 1, white);
-        Look::draw_tree(c, foot(9, line1), 1, 2, white);
-        Look::draw_tree(c, foot(11, line1), 1, 2, white);
-        Look::draw_tree(c, foot(14, line1), 1, 3, white);
-        Look::draw_tree(c, foot(17, line1), 1, 4, white);
-        // Bushes: round, mushrooms, dry rocks, snowman (a column divisible by 4), snow mound, crystals.
-        Look::draw_bush(c, foot(1, line2), 1, 0, white);
-        Look::draw_bush(c, foot(3, line2), 1, 1, white);
-        Look::draw_bush(c, foot(5, line2), 1, 2, white);
-        Look::draw_bush(c, foot(8, line2), 1, 3, white);
-        Look::draw_bush(c, foot(10, line2), 1, 3, white);
-        Look::draw_bush(c, foot(12, line2), 1, 4, white);
+        // Trees on the upper line: round (meadow), forest, palm (a column divisible
+        // by 3), cactus, pine, candy. Bushes on the lower: round, mushrooms, dry
+        // rocks, snowman (a column divisible by 4), snow mound, crystals.
+        struct Prop {
+            bool tree;
+            int column, land;
+        };
+        const Prop props[] = {{true, 2, 0},  {true, 5, 1},  {true, 9, 2},   {true, 11, 2},
+                              {true, 14, 3}, {true, 17, 4}, {false, 1, 0},  {false, 3, 1},
+                              {false, 5, 2}, {false, 8, 3}, {false, 10, 3}, {false, 12, 4}};
+        for (const Prop& p : props) {
+            if (p.tree)
+                Look::draw_tree(c, foot(p.column, line1), 1, p.land, white);
+            else
+                Look::draw_bush(c, foot(p.column, line2), 1, p.land, white);
+        }
         // Every land's four flowers.
         for (int land = 0; land < 5; ++land)
             for (int k = 0; k < 4; ++k)

@@ -291,7 +291,7 @@ TEST_F(LookTest, DrawnSkyOfEveryThemeAndLand) {
         }
 }
 
-TEST_F(LookTest, UnknownThemeIsDayAndLandIsClamped) {
+TEST_F(LookTest, UnknownThemeIsDayLandIsClampedAndAnEmptyRectangleDrawsNothing) {
     auto vertices = [this](const char* theme, int land) {
         sky(theme, land, 40, 2);
         const auto& v = canvas.layers().at(0).vertices;
@@ -302,6 +302,9 @@ TEST_F(LookTest, UnknownThemeIsDayAndLandIsClamped) {
     EXPECT_EQ(vertices("noon", 9), vertices("day", 4));
     EXPECT_EQ(vertices("", -3), vertices("day", 0));
     EXPECT_NE(vertices("dusk", 0), vertices("day", 0));
+    // A rectangle without width or height has nothing to wrap the clouds round: nothing is drawn.
+    for (Vec2 vp : {Vec2(0, 720), Vec2(1280, 0), Vec2(-5, 720)})
+        EXPECT_TRUE(sky("night", 4, 10, 1, vp).empty());
 }
 
 TEST_F(LookTest, HillsAreFilledUnderTheirLineOnly) {

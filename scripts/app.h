@@ -135,7 +135,6 @@ public:
     int64_t last_back_ms = -1000;
 
 private:
-    void _show_main();
     void _return_common();
     int _release_game();
     void _build_pages();
@@ -150,7 +149,7 @@ private:
     std::unique_ptr<InputRouter> _router;
     Vec2 _laid_out_vp{0, 0};
     double _frame_time_s = 0;
-    double _selftest_left = -1;
+    double _selftest_left = 0;  // seconds until the audio self-test ends the run
 };
 
 }  // namespace zumro

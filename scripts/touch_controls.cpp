@@ -73,6 +73,7 @@ constexpr Color WELL(0.1f, 0.065f, 0.04f);
 constexpr Color LIT(1.0f, 0.76f, 0.36f);
 constexpr Color INK_LIGHT(1.0f, 0.95f, 0.84f);
 constexpr Color INK_DARK(0.27f, 0.14f, 0.05f);
+constexpr Color STICK_INK(0.78f, 0.66f, 0.47f);  // the guide chevrons, quieter than button ink
 constexpr Color TEXT_OUTLINE(0.07f, 0.04f, 0.02f, 0.9f);
 constexpr Color ARRANGE_EDGE(1.0f, 0.84f, 0.42f);
 constexpr Color ARRANGE_TITLE_INK(1.0f, 0.9f, 0.62f);
@@ -107,6 +108,29 @@ const TouchButton* find_in(const TouchLayout& L, std::string_view name) {
     for (const TouchButton& b : L)
         if (b.name == name) return &b;
     return nullptr;
+}
+
+// A stroke with a dot of half its width at each end, as one shape, so that a
+// see-through ink does not show the dots over the stroke.
+void round_line(Canvas& c, Vec2 a, Vec2 b, Color ink, float w) {
+    constexpr int HALF = 10;  // segments per end
+    const float h = w * 0.5f;
+    Vec2 d = b - a;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0) {
+        c.draw_circle(a, h, ink, true);
+        return;
+    }
+    d /= len;
+    const float base = std::atan2(d.y, d.x);
+    std::array<Vec2, 2 * (HALF + 1)> pts;
+    for (int i = 0; i <= HALF; ++i) {
+        float t = -PI / 2 + PI * static_cast<float>(i) / HALF;
+        pts[static_cast<size_t>(i)] = b + Vec2(std::cos(base + t), std::sin(base + t)) * h;
+        pts[static_cast<size_t>(HALF + 1 + i)] =
+            a + Vec2(std::cos(base + PI + t), std::sin(base + PI + t)) * h;
+    }
+    c.draw_polygon(pts, ink, true);
 }
 
 size_t code_points(std::string_view s) {
@@ -727,20 +751,19 @@ void TouchControls::_draw_button(Canvas& c, const TouchButton& b) {
     Color ink = down ? INK_DARK : INK_LIGHT;
     ink.a *= mult;
 
-    auto round_line = [&](Vec2 a, Vec2 z, float w) { c.draw_line(a, z, ink, w, true, LineCap::ROUND); };
     if (is_arrow(b.name)) {
         static constexpr float TURN[4] = {0, 180, -90, 90};  // by ARROWS: up, down, left, right
         size_t dir = static_cast<size_t>(std::find(ARROWS.begin(), ARROWS.end(), b.name) - ARROWS.begin());
         float s = 0.34f * rad;
         Xform2D xf = Xform2D::make(TURN[dir] * DEG, ctr);
         Vec2 p0 = xf.apply({-s, 0.45f * s}), p1 = xf.apply({0, -0.55f * s}), p2 = xf.apply({s, 0.45f * s});
-        round_line(p0, p1, 9);
-        round_line(p1, p2, 9);
+        round_line(c, p0, p1, ink, 9);
+        round_line(c, p1, p2, ink, 9);
         return;
     }
     if (b.name == "menu") {
         for (float k : {-0.3f, 0.0f, 0.3f})
-            round_line(ctr + Vec2(-0.36f * rad, k * rad), ctr + Vec2(0.36f * rad, k * rad), 5);
+            round_line(c, ctr + Vec2(-0.36f * rad, k * rad), ctr + Vec2(0.36f * rad, k * rad), ink, 5);
         return;
     }
     if (b.name == "gear") {
@@ -812,12 +835,12 @@ void TouchControls::_draw_stick(Canvas& c, Rect2 r) {
     c.draw_circle_outline(ctr, rad - 24, 64, RIM.with_alpha(0.3f * o), 2, true);
     const float s = 0.085f * rad;
     static constexpr float OUTWARD[4] = {0, 90, 180, -90};  // top, right, bottom, left
-    const Color ink = INK_LIGHT.with_alpha(0.75f);
+    const Color ink = STICK_INK;
     for (float turn : OUTWARD) {
         Xform2D xf = Xform2D::make(turn * DEG, ctr) * Xform2D::translation({0, -0.76f * rad});
         Vec2 p0 = xf.apply({-s, 0.45f * s}), p1 = xf.apply({0, -0.55f * s}), p2 = xf.apply({s, 0.45f * s});
-        c.draw_line(p0, p1, ink, 9, true, LineCap::ROUND);
-        c.draw_line(p1, p2, ink, 9, true, LineCap::ROUND);
+        round_line(c, p0, p1, ink, 9);
+        round_line(c, p1, p2, ink, 9);
     }
     const bool moved = _stick_vec != Vec2(0, 0);
     const Vec2 kc = ctr + _stick_vec * (0.5f * rad);

@@ -550,13 +550,24 @@ void TouchControls::_refresh() {
     NameSet before, now;
     for (std::string_view n : _held) before.add(n);
     for (std::string_view n : next) now.add(n);
-    _held.assign(next.begin(), next.end());
     queue_redraw();
-    // Handlers see the new held set; all presses come before the releases.
-    for (size_t i = 0; i < now.n; ++i)
-        if (!before.has(now.names[i]) && on_pressed) on_pressed(now.names[i]);
-    for (size_t i = 0; i < before.n; ++i)
-        if (!now.has(before.names[i]) && on_released) on_released(before.names[i]);
+    // All presses come before the releases; each name is held from its
+    // report on. A handler that releases everything (a mode change) ends
+    // this report, so nothing is released that was not reported pressed;
+    // so does a handler that changes the hidden names (a refresh of its own).
+    const uint64_t epoch = ++_epoch;
+    for (size_t i = 0; i < now.n && epoch == _epoch; ++i) {
+        if (before.has(now.names[i])) continue;
+        _held.push_back(now.names[i]);
+        if (on_pressed) on_pressed(now.names[i]);
+    }
+    for (size_t i = 0; i < before.n && epoch == _epoch; ++i) {
+        if (now.has(before.names[i])) continue;
+        if (auto it = std::find(_held.begin(), _held.end(), before.names[i]); it != _held.end())
+            _held.erase(it);
+        if (on_released) on_released(before.names[i]);
+    }
+    if (epoch == _epoch) _held.assign(next.begin(), next.end());
 }
 
 // On a change of mode and on entering or leaving arrange mode. Fingers that
@@ -564,6 +575,7 @@ void TouchControls::_refresh() {
 void TouchControls::_release_all() {
     NameSet before;
     for (std::string_view n : _held) before.add(n);
+    ++_epoch;
     _held.clear();
     _touches.clear();
     _stick_id = NONE;

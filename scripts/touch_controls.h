@@ -206,6 +206,7 @@ private:
     std::array<double, FADING.size()> _fade{};  // seconds left, by FADING
 
     std::vector<std::string_view> _scratch;  // reused by each refresh
+    uint64_t _epoch = 0;                     // counts changes of the held set
 };
 
 }  // namespace zumro

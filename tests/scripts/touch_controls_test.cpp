@@ -613,6 +613,20 @@ TEST_F(TouchControlsTest, ModeChangesReleaseEverythingAndHiddenButtonsLetGoAtOnc
     EXPECT_EQ(rig.take_log(), "+tnt");
 }
 
+// A handler that changes the mode while one refresh reports two presses:
+// the second is not reported after everything was released.
+TEST_F(TouchControlsTest, AModeChangeInsideAHandlerEndsThatReport) {
+    Rig rig("platformer");
+    auto log_press = rig.tc->on_pressed;
+    rig.tc->on_pressed = [&](std::string_view n) {
+        log_press(n);
+        rig.tc->set_mode("menu");
+    };
+    rig.touch(0, {150, 600});  // between left and right: both at once
+    EXPECT_EQ(rig.take_log(), "+left -left");
+    EXPECT_TRUE(rig.tc->held().empty());
+}
+
 // ---- long press and arrange mode -----------------------------------------------
 
 TEST_F(TouchControlsTest, HoldingTheStickCentre700msArrangesWithThatFingerDraggingTheCross) {

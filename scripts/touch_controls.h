@@ -6,12 +6,14 @@
 // held or released and a round stick with direction names, draws them, and
 // lets the player drag the button groups to new places (arrange mode).
 //
-//   TouchControls::settings().style = "stick";       // class-wide, shared by every overlay
-//   auto* tc = layer->add_child(std::make_unique<TouchControls>());  // kind, font first
-//   tc->kind = "platformer";  tc->font = font;
-//   tc->on_pressed = [&](std::string_view name) { if (name == "jump") ... };
-//   tc->on_arranged = [&] { progress.set_touch_offsets(TouchControls::settings().offsets);
-//   progress.save_to(); }; tc->layout(viewport, inset_left, inset_right);   // at once and after every resize
+//   TouchControls::apply_saved(progress);            // shell: the saved settings, class-wide
+//   TouchControls::settings().style = "stick";       // shell: --touch-style=stick
+//   auto t = std::make_unique<TouchControls>();
+//   t->kind = "platformer";  t->font = font;         // before it enters the tree
+//   auto* tc = layer->add_child(std::move(t));
+//   tc->on_pressed = [&](std::string_view name) { ... };
+//   tc->on_arranged = [&] { save(TouchControls::settings().offsets); };
+//   tc->layout(viewport, inset_left, inset_right);   // at once and after every resize
 //   // every frame: tc->set_mode("play"); if (tc->is_held("left")) ...
 //
 // Kinds: "physics" (the dig adventure; also any unknown kind), "classic"

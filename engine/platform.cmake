@@ -17,6 +17,7 @@ set(_engine_platform_sources
   gl_stretch.cpp
   input.cpp
   window.cpp
+  haptics.cpp
   font.cpp
   node.cpp
   scene_tree.cpp

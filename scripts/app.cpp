@@ -12,6 +12,7 @@
 #include "scripts/audio.h"
 #include "scripts/menu.h"
 #include "scripts/mixer_backend.h"
+#include "scripts/touch_controls.h"
 
 namespace zumro {
 
@@ -61,11 +62,7 @@ void App::ready() {
         _progress.render_level = level;
         apply_render_level();
     }
-    if (options.touch_style_stick && _deps.touch_settings) {
-        TouchSettings s = touch_settings();
-        s.style = "stick";
-        _deps.touch_settings(s);
-    }
+    if (options.touch_style_stick) TouchControls::settings().style = "stick";  // this run only
     shot_path = options.shot_path;
     shot_frame = options.shot_frame;
     if (!shot_path.empty() && shot_frame < 1)
@@ -288,13 +285,8 @@ void App::toast(const std::string& text, double seconds) {
 
 // ---- render level and fullscreen ----
 
-TouchSettings App::touch_settings() const {
-    return {_progress.touch_style, _progress.touch_size, _progress.touch_opacity,
-            _progress.haptics,     _progress.gear(),     _progress.touch_offsets()};
-}
-
 void App::apply_touch_options() {
-    if (_deps.touch_settings) _deps.touch_settings(touch_settings());
+    TouchControls::apply_saved(_progress);
     apply_render_level();
 }
 

@@ -45,18 +45,6 @@ namespace zumro {
 class Font;
 class Menu;
 
-// The touch controls' class-wide settings, as the shell copies them from the
-// save (and the start-up option --touch-style=stick).
-struct TouchSettings {
-    std::string style = "dpad";  // "dpad" or "stick"
-    int size_pct = 100;
-    int opacity_pct = 100;
-    int haptics = 2;
-    int gear_no = 2;
-    TouchOffsets offsets{};
-    bool operator==(const TouchSettings&) const = default;
-};
-
 struct AppDeps {
     AppPlatform* platform = nullptr;  // required
     std::string data_dir{};           // the per-user data folder (ending in '/')
@@ -65,8 +53,6 @@ struct AppDeps {
     GameFactory games = StubGames::factory();
     // The sound manager's backend; empty: our mixer on the sound device.
     std::function<std::unique_ptr<SoundBackend>()> sound_backend{};
-    // Where the touch settings go (the touch controls' class-wide settings).
-    std::function<void(const TouchSettings&)> touch_settings{};
     // The title splash over the main page, given the sound manager; empty: none.
     std::function<std::unique_ptr<Node>(Audio*)> make_splash{};
 };
@@ -83,7 +69,7 @@ public:
     // What a play mode may ask of the shell.
     Progress& progress() override { return _progress; }
     Audio* audio() override { return _audio; }
-    const Font* font() const override { return font_ptr.get(); }
+    std::shared_ptr<Font> font() const override { return font_ptr; }
     bool touch_ui() const override { return _touch_ui; }
     void back_to_menu() override;
     void back_from_platformer() override;
@@ -110,7 +96,6 @@ public:
     void apply_touch_options();
     void apply_render_level();
     bool is_fullscreen() const;
-    TouchSettings touch_settings() const;
 
     // Milliseconds of the shell's clock (frame time under a fixed step).
     int64_t now_ms() const;

@@ -27,6 +27,7 @@
 #include "scripts/app.h"
 #include "scripts/audio.h"
 #include "scripts/menu.h"
+#include "scripts/touch_controls.h"
 #include "tests/scripts/fake_sound_backend.h"
 
 namespace zumro::test {
@@ -109,7 +110,6 @@ public:
     App* app = nullptr;
     FakeSoundBackend* sound = nullptr;
     std::vector<StartedGame> started;
-    std::vector<TouchSettings> touch_sent;
     int splashes = 0;
     // Given to the next fake nodes made (for every kind).
     std::function<void(FakeGame&)> next_on_ready, next_on_process;
@@ -117,12 +117,14 @@ public:
     ShellFixture() {
         char pattern[] = "/tmp/zumro-shell-XXXXXX";
         home = std::string(mkdtemp(pattern)) + "/";
+        TouchControls::reset_settings();
     }
     ~ShellFixture() {
         tree.reset();
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         CmdLine::set(std::vector<std::string>{});
+        TouchControls::reset_settings();
     }
 
     GameFactory::Maker maker(const std::string& kind) {
@@ -147,7 +149,6 @@ public:
             sound = b.get();
             return b;
         };
-        d.touch_settings = [this](const TouchSettings& s) { touch_sent.push_back(s); };
         d.make_splash = [this](Audio*) {
             ++splashes;
             return std::make_unique<Node>();

@@ -220,21 +220,27 @@ TEST(AppStartup, RenderLevelOptionsApplyWithoutSaving) {
     }
 }
 
+// The saved touch settings become the touch controls' class-wide settings;
+// --touch-style=stick changes the style for this run only.
 TEST(AppStartup, TouchSettingsGoToTheTouchControls) {
-    ShellFixture f;
-    f.write_save(R"({"touch_style":"dpad","touch_size":120,"touch_opacity":60,"haptics":3,"game_speed":100,)"
-                 R"("touch_pos":{"jump":[4,-2]}})");
-    f.start({"--touch-style=stick"});
-    ASSERT_EQ(f.touch_sent.size(), 2u);
-    const TouchSettings& saved = f.touch_sent[0];
-    EXPECT_EQ(saved.style, "dpad");
-    EXPECT_EQ(saved.size_pct, 120);
-    EXPECT_EQ(saved.opacity_pct, 60);
-    EXPECT_EQ(saved.haptics, 3);
-    EXPECT_EQ(saved.gear_no, 4);
-    EXPECT_EQ(saved.offsets.at("jump"), (TouchOffset{4, -2}));
-    EXPECT_EQ(f.touch_sent[1].style, "stick");  // for this run only
-    EXPECT_EQ(f.app->progress().touch_style, "dpad");
+    const std::string saved =
+        R"({"game_speed":100,"haptics":3,"touch_opacity":60,"touch_pos":{"jump":[4,-2]},)"
+        R"("touch_size":120,"touch_style":"dpad"})";
+    for (bool stick : {false, true}) {
+        ShellFixture f;
+        f.write_save(saved);
+        f.start(stick ? std::vector<std::string>{"--touch-style=stick"}
+                      : std::vector<std::string>{"--touch"});
+        const TouchSettings& s = TouchControls::settings();
+        EXPECT_EQ(s.style, stick ? "stick" : "dpad");
+        EXPECT_EQ(s.size_pct, 120);
+        EXPECT_EQ(s.opacity_pct, 60);
+        EXPECT_EQ(s.haptics, 3);
+        EXPECT_EQ(s.gear_no, 4);
+        EXPECT_EQ(s.offsets.at("jump"), (TouchOffset{4, -2}));
+        EXPECT_EQ(f.app->progress().touch_style, "dpad");
+        EXPECT_EQ(f.read_save(), saved);
+    }
 }
 
 TEST(AppStartup, SelftestAudioRunsInsteadOfTheMenuAndEnds) {

@@ -11,6 +11,7 @@
 #include "engine/font.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_button.h"
+#include "engine/window.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
 #include "scripts/progress.h"
@@ -83,6 +84,13 @@ struct Game::Host : CaveHost {
         if (g.get_tree()) g.get_tree()->capture_frame("screenshot.png", false);
     }
     bool zoom_step() override { return g._cam.zoom_step(); }
+    void gear_shifted(int gear, std::string_view speed_name) override {
+        TouchControls::settings().gear_no = gear;
+        if (g._touch) g._touch->show_note("جير " + std::to_string(gear) + ": " + std::string(speed_name));
+    }
+    void begin_arrange() override {
+        if (g._touch) g._touch->begin_arrange();
+    }
 };
 
 Game::Game() = default;
@@ -107,7 +115,8 @@ void Game::ready() {
     }
     _cam.cam_cell = opt.cam_cell;
 
-    _font = Assets::arabic_font(700);
+    // The shell's interface font is the same face; stand-alone the node loads it.
+    _font = app && app->font() ? app->font() : Assets::arabic_font(700);
     _lamp = Texture::from_image(lamp_gradient(), false);
     _ui = add_child(std::make_unique<Node>());
     _ui->layer = UI_LAYER;
@@ -125,7 +134,36 @@ void Game::ready() {
     _flow = std::make_unique<CaveFlow>(std::move(env));
     _flow->game_mode = game_mode;
     _flow->story_caves = story_caves;
+    // Shown at once with --touch or on a phone; a desktop's touch screen
+    // shows them at its first touch.
+    const bool shown = opt.touch_wanted || Window::is_mobile_build();
+    if (shown || (app && app->touch_ui())) _make_touch(shown);
+    _flow->touch_visible = _touch && _touch->visible;
     _flow->start(std::move(opt), std::move(levels));
+}
+
+void Game::_make_touch(bool shown) {
+    auto t = std::make_unique<TouchControls>();
+    t->kind = "classic";
+    t->font = _font;
+    t->visible = shown;
+    t->on_pressed = [this](std::string_view name) { _flow->touch_pressed(name); };
+    t->on_released = [this](std::string_view name) { _flow->touch_released(name); };
+    t->on_arrange_changed = [this](bool on) { _flow->arrange_changed(on); };
+    t->on_arranged = [this] {
+        if (!app) return;  // stand-alone nothing is stored
+        app->progress().set_touch_offsets(TouchControls::settings().offsets);
+        app->progress().save_to();
+    };
+    _touch = _ui->add_child(std::move(t));
+    _touch->layout(_view, 0, 0);
+}
+
+void Game::_sync_touch() {
+    if (!_touch) return;
+    _touch->set_mode(_flow->touch_mode());
+    _touch->set_hidden(_flow->touch_hidden());
+    _flow->touch_visible = _touch->visible;
 }
 
 void Game::exit_tree() {
@@ -149,6 +187,7 @@ void Game::process(double delta) {
         _cam.update_lamp(f.sim, f.was_moving, f.anim, delta);
     }
     _sync_pause_panel();
+    _sync_touch();
     if (!f.opt.shot_path.empty() && f.frame_no == f.opt.shot_frame)
         get_tree()->capture_frame(f.opt.shot_path, true);
 }
@@ -214,6 +253,7 @@ void Game::draw(Canvas& c) {
     if (vp != _view) {
         _view = vp;
         _refit();
+        if (_touch) _touch->layout(vp, 0, 0);
     }
 
     c.set_layer(-1);

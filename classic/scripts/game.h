@@ -12,8 +12,8 @@
 // The node holds no rule: the flow (CaveFlow) decides, the node feeds it the
 // frame time and the keys and draws what it holds: the cave through the
 // renderer under the camera, ambient light and lamp, then the heads-up
-// line, banner, lesson caption, story screen, cave menu and pause panel on
-// screen layer 10. Developer options come from CmdLine (see CaveOptions);
+// line, banner, lesson caption, story screen, cave menu, pause panel and the
+// touch controls on screen layer 10. Developer options come from CmdLine (see CaveOptions);
 // `--shot=PATH --shot-frame=N` saves frame N and quits.
 //
 // Main thread only. When the node leaves the tree a background cave builder
@@ -34,6 +34,7 @@
 #include "engine/node.h"
 #include "engine/texture.h"
 #include "scripts/app_host.h"
+#include "scripts/touch_controls.h"
 
 namespace zumro {
 class Font;
@@ -70,6 +71,9 @@ public:
     void exit_tree() override;
 
     CaveFlow* flow() { return _flow.get(); }
+    // The "classic" touch controls, when wanted (--touch, a mobile build, a
+    // touch screen); null otherwise.
+    TouchControls* touch() { return _touch; }
     CaveCamera& camera() { return _cam; }
     const CaveRenderer& renderer() const { return _renderer; }
 
@@ -77,6 +81,8 @@ private:
     struct Host;
     void _refit();
     void _sync_pause_panel();
+    void _make_touch(bool shown);
+    void _sync_touch();
     void _draw_screen(Canvas& c, Vec2 vp);
     void _draw_story(Canvas& c, Vec2 vp);
 
@@ -92,6 +98,7 @@ private:
     Vec2 _view{1280, 720};
     Node* _ui = nullptr;           // screen-layer holder of the widgets
     Node* _pause_panel = nullptr;  // while it shows
+    TouchControls* _touch = nullptr;
 };
 
 }  // namespace zumro::cave

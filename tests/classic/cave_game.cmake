@@ -12,3 +12,7 @@ zumro_test(test_classic_cave_game LABEL classic
 zumro_test(test_classic_cave_game_node LABEL classic
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/cave_game_node_test.cpp
   LIBS zumro_cave_game)
+# The real program: the shell starts the cave game from its options.
+zumro_test(test_classic_cave_game_run LABEL classic
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/cave_game_run_test.cpp
+  LIBS zumro_test_run_game zumro_cave_game)

@@ -24,7 +24,7 @@ struct FakeShell : AppHost {
     int backs = 0, fullscreens = 0;
     Progress& progress() override { return record; }
     Audio* audio() override { return nullptr; }
-    const Font* font() const override { return nullptr; }
+    std::shared_ptr<Font> font() const override { return nullptr; }
     bool touch_ui() const override { return false; }
     void back_to_menu() override { ++backs; }
     void back_from_platformer() override {}

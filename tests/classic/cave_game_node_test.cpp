@@ -210,6 +210,51 @@ TEST_F(CaveGameNode, LosingTheFocusPausesAndSavesAndTheBackRequestIsTheGames) {
     EXPECT_EQ(g->flow()->state, CaveState::menu) << "paused: the back request opens the cave menu";
 }
 
+TEST_F(CaveGameNode, TheClassicTouchControlsDriveTheFlow) {
+    open();
+    TouchControls::reset_settings();
+    {
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        Game* plain = add_game(tree, {"--level=3"});
+        loop.step(1.0 / 60);
+        EXPECT_EQ(plain->touch(), nullptr) << "a desktop run without --touch has none";
+    }
+    FakeShell shell;
+    shell.record.save_path = dir + "shell.json";
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--touch", "--level=3"}, &shell);
+    loop.step(1.0 / 60);
+    TouchControls* t = g->touch();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, "classic");
+    EXPECT_TRUE(t->visible);
+    EXPECT_EQ(g->flow()->_ok_word(), "موافق");
+    EXPECT_EQ(t->mode(), "play");
+    t->on_pressed("right");
+    EXPECT_EQ(g->flow()->input.held, std::vector<int>{0});
+    t->on_released("right");
+    t->on_pressed("gear");
+    EXPECT_EQ(TouchControls::settings().gear_no, 3);
+    EXPECT_EQ(t->note(), "جير 3: عادي");
+    while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+    t->on_pressed("menu");
+    EXPECT_EQ(g->flow()->state, CaveState::paused);
+    t->on_arrange_changed(true);  // arranging hides the pause panel
+    EXPECT_FALSE(g->flow()->pause_panel);
+    t->on_arrange_changed(false);
+    EXPECT_TRUE(g->flow()->pause_panel) << "entered from the pause: the panel shows again";
+    TouchControls::settings().offsets["grab"] = {-30, 10};
+    t->on_arranged();
+    Progress saved;
+    ASSERT_TRUE(saved.load_from(shell.record.save_path).ok);
+    EXPECT_EQ(saved.touch_offsets().at("grab"), (TouchOffset{-30, 10}));
+    TouchControls::reset_settings();
+}
+
 TEST_F(CaveGameNode, FreeingTheNodeCancelsAndJoinsABuildInProgress) {
     open();
     auto log = std::make_shared<BuilderLog>();

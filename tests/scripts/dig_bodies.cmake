@@ -1,0 +1,9 @@
+zumro_test(test_dig_rocks LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/rocks_test.cpp
+  LIBS zumro_dig_bodies)
+zumro_test(test_dig_pabo LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pabo_test.cpp
+  LIBS zumro_dig_bodies zumro_progress)
+zumro_test(test_dig_creatures LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/creatures_test.cpp
+  LIBS zumro_dig_bodies)

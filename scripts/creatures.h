@@ -110,6 +110,7 @@ public:
     std::vector<CreatureEvent> events;  // of the last step
     Random rng{START_SEED};
 
+    // The new record, valid until the list next changes.
     CreatureRecord& add(CreatureRecord::Kind kind, Vec2 p);
     int alive_count() const;
     void populate(const CreatureCounts& counts, int64_t seed);

@@ -7,3 +7,7 @@ zumro_test(test_dig_pabo LABEL scripts
 zumro_test(test_dig_creatures LABEL scripts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/creatures_test.cpp
   LIBS zumro_dig_bodies)
+# Counts heap allocations, so it is a binary of its own.
+zumro_test(test_dig_alloc LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_alloc_test.cpp
+  LIBS zumro_dig_bodies)

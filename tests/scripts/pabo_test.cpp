@@ -176,7 +176,7 @@ TEST(Pabo, WalkingIntoAWallTunnelsThroughItWithAutomaticStrokes) {
     EXPECT_GT(s.pabo.dug_cells, 100);
 }
 
-TEST(Pabo, DownAndUpStrokesCarveAtTheirTargetsWithToolAndUpgrades) {
+TEST(Pabo, DownStrokesCarveAtTheirTargetWithToolAndUpgrades) {
     // Top upgrade levels as a save might claim them: the loader clamps to
     // the price lists, so the bonus and speed stay sane.
     Progress top;

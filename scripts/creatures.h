@@ -116,6 +116,7 @@ public:
     void populate(const CreatureCounts& counts, int64_t seed);
     void step(double dt, Vec2 target, bool awake_target);
     void scare(CreatureRecord& c, double seconds = 1.6);
+    // The contacts of this check, valid until the next check.
     const std::vector<CreatureContact>& check_pabo(Vec2 pabo_pos, Vec2 pabo_vel, double half_w,
                                                    double height);
     int blast(Vec2 p, double radius);

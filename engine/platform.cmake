@@ -16,6 +16,7 @@ set(_engine_platform_sources
   gl_backend.cpp
   input.cpp
   window.cpp
+  haptics.cpp
   font.cpp
   node.cpp
   scene_tree.cpp

@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace zumro::dig {
 
-namespace {
-
-inline int cell_of(double px) {
-    return static_cast<int>(std::floor(px / Boulder::CELL));
-}
-
-}  // namespace
-
 std::string_view Boulder::kind_word(Kind k) {
-    switch (k) {
-        case ROCK:
-            return "rock";
-        case TNT:
-            return "tnt";
-        case CHUNK:
-            return "chunk";
-    }
-    return "rock";
+    static constexpr std::string_view WORDS[] = {"rock", "tnt", "chunk"};
+    return static_cast<size_t>(k) < std::size(WORDS) ? WORDS[k] : "rock";
 }
 
 bool Boulder::_cell_solid(int cx, int cy) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace zumro::dig {
@@ -11,10 +12,6 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double TWO_PI = 2.0 * PI;
-
-inline int cell_of(double px) {
-    return static_cast<int>(std::floor(px / Creatures::CELL));
-}
 
 // v moved toward `to` by the fraction k.
 inline Vec2 blend(Vec2 v, Vec2 to, double k) {
@@ -35,33 +32,13 @@ void Trail::push_front(Vec2 q) {
 }
 
 std::string_view CreatureRecord::kind_word(Kind k) {
-    switch (k) {
-        case BEETLE:
-            return "beetle";
-        case BAT:
-            return "bat";
-        case BURROWER:
-            return "burrower";
-    }
-    return "beetle";
+    static constexpr std::string_view WORDS[] = {"beetle", "bat", "burrower"};
+    return static_cast<size_t>(k) < std::size(WORDS) ? WORDS[k] : "beetle";
 }
 
 std::string_view CreatureRecord::state_word(State s) {
-    switch (s) {
-        case WALK:
-            return "walk";
-        case PERCH:
-            return "perch";
-        case FLY:
-            return "fly";
-        case WANDER:
-            return "wander";
-        case RETREAT:
-            return "retreat";
-        case BURROW:
-            return "burrow";
-    }
-    return "walk";
+    static constexpr std::string_view WORDS[] = {"walk", "perch", "fly", "wander", "retreat", "burrow"};
+    return static_cast<size_t>(s) < std::size(WORDS) ? WORDS[s] : "walk";
 }
 
 std::string_view CreatureEvent::word(Kind k) {

@@ -54,4 +54,9 @@ constexpr Vec2 operator*(double k, Vec2 v) {
 // Straight up on screen: the fixed direction where a difference vanishes.
 inline constexpr Vec2 UP{0.0, -1.0};
 
+// The column (or row) of the 4 px cell that holds a pixel coordinate.
+inline int cell_of(double px) {
+    return static_cast<int>(std::floor(px / 4.0));
+}
+
 }  // namespace zumro::dig

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace zumro::dig {
 
 namespace {
-
-inline int cell_of(double px) {
-    return static_cast<int>(std::floor(px / Pabo::CELL));
-}
 
 inline int sign_of(double v) {
     return (v > 0.0) - (v < 0.0);
@@ -28,43 +25,14 @@ inline int clamp_unit(int v) {
 }  // namespace
 
 std::string_view Pabo::event_word(Event e) {
-    switch (e) {
-        case SPLASH:
-            return "splash";
-        case LAND:
-            return "land";
-        case LAND_HARD:
-            return "land_hard";
-        case DIG:
-            return "dig";
-        case HARD:
-            return "hard";
-        case GOLD:
-            return "gold";
-        case DIAMOND:
-            return "diamond";
-    }
-    return "";
+    static constexpr std::string_view WORDS[] = {"splash", "land", "land_hard", "dig",
+                                                 "hard",   "gold", "diamond"};
+    return static_cast<size_t>(e) < std::size(WORDS) ? WORDS[e] : "";
 }
 
 std::string_view Pabo::hazard_word(Hazard h) {
-    switch (h) {
-        case NONE:
-            return "";
-        case LAVA:
-            return "lava";
-        case FIRE:
-            return "fire";
-        case DROWNED:
-            return "drowned";
-        case GAS:
-            return "gas";
-        case CRUSH:
-            return "crush";
-        case BURIED:
-            return "buried";
-    }
-    return "";
+    static constexpr std::string_view WORDS[] = {"", "lava", "fire", "drowned", "gas", "crush", "buried"};
+    return static_cast<size_t>(h) < std::size(WORDS) ? WORDS[h] : "";
 }
 
 Pabo::Pabo(World* w, std::vector<Boulder>* b) : world(w), boulders(b) {

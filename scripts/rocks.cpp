@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace zumro::dig {
@@ -18,17 +19,8 @@ inline bool good_radius(double r) {
 }  // namespace
 
 std::string_view BodyEvent::word(Kind k) {
-    switch (k) {
-        case ROCK_HIT:
-            return "rock_hit";
-        case SPLIT:
-            return "split";
-        case BOOM:
-            return "boom";
-        case SETTLE:
-            return "settle";
-    }
-    return "rock_hit";
+    static constexpr std::string_view WORDS[] = {"rock_hit", "split", "boom", "settle"};
+    return static_cast<size_t>(k) < std::size(WORDS) ? WORDS[k] : "rock_hit";
 }
 
 Rocks::Rocks(World* w, uint64_t seed) : world(w), rng(seed) {
@@ -106,8 +98,7 @@ void Rocks::_shatter(const Boulder& b, std::vector<Boulder>& born) {
 }
 
 void Rocks::_settle(const Boulder& b) {
-    const int cx = static_cast<int>(std::floor(b.p.x / CELL));
-    const int cy = static_cast<int>(std::floor(b.p.y / CELL));
+    const int cx = cell_of(b.p.x), cy = cell_of(b.p.y);
     for (int k = 0; k < 8; ++k) {
         if (world->get_cell(cx, cy - k) != World::AIR) continue;
         world->set_cell(cx, cy - k, World::SAND);
@@ -154,9 +145,7 @@ void Rocks::step(double dt) {
                 break;
             case Boulder::CHUNK:
                 b.age += dt;
-                if (b.p.y > bottom + 50.0 ||
-                    world->get_cell(static_cast<int>(std::floor(b.p.x / CELL)),
-                                    static_cast<int>(std::floor(b.p.y / CELL))) == World::LAVA) {
+                if (b.p.y > bottom + 50.0 || world->get_cell(cell_of(b.p.x), cell_of(b.p.y)) == World::LAVA) {
                     b.removed = true;
                     break;
                 }

@@ -2,23 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zumro::dig {
 
 std::string_view Run::event_word(Event e) {
-    switch (e) {
-        case BAG_FULL:
-            return "bag_full";
-        case BANK:
-            return "bank";
-        case DONE:
-            return "done";
-        case LOW_AIR:
-            return "low_air";
-        case SUFFOCATE:
-            return "suffocate";
-    }
-    return "";
+    static constexpr std::string_view WORDS[] = {"bag_full", "bank", "done", "low_air", "suffocate"};
+    return static_cast<size_t>(e) < std::size(WORDS) ? WORDS[e] : "";
 }
 
 void Run::start(Progress& record, int index) {

@@ -1,40 +1,17 @@
 // A busy moment of a dig level in steady state allocates nothing: boulders
 // rolling, meeting and resting, debris flying and settling, the digger
 // pushing a boulder and tunnelling, creatures walking, flying and biting.
-// This binary counts every heap allocation, so it holds this test alone.
+// This binary counts every heap allocation (tests/alloc_count.h), so it
+// holds this test alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "scripts/creatures.h"
 #include "scripts/pabo.h"
 #include "scripts/rocks.h"
+#include "tests/alloc_count.h"
 #include "tests/scripts/dig_fixture.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace zumro::dig {
 namespace {
@@ -73,14 +50,14 @@ TEST(DigBodies, ABusyStepAllocatesNothing) {
     };
     for (int i = 0; i < 30; ++i) tick();
 
-    const long before = g_allocs.load();
+    const long before = zumro::test::allocations();
     int contacts = 0, events = 0;
     for (int i = 0; i < 300; ++i) {
         tick();
         events += static_cast<int>(rocks.events.size() + pabo.events.size() + cr.events.size());
         contacts += static_cast<int>(rocks.bodies.size());
     }
-    EXPECT_EQ(g_allocs.load() - before, 0) << show(w);
+    EXPECT_EQ(zumro::test::allocations() - before, 0) << show(w);
     EXPECT_GT(events, 20) << "the scene was busy";
     EXPECT_GT(pabo.dug_cells, 50);
     EXPECT_LE(rocks.chunk_count, Rocks::MAX_CHUNKS);

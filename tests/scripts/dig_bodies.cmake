@@ -9,5 +9,5 @@ zumro_test(test_dig_creatures LABEL scripts
   LIBS zumro_dig_bodies)
 # Counts heap allocations, so it is a binary of its own.
 zumro_test(test_dig_alloc LABEL scripts
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_alloc_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_alloc_test.cpp ${PROJECT_SOURCE_DIR}/tests/alloc_count.cpp
   LIBS zumro_dig_bodies)

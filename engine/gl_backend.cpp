@@ -286,7 +286,6 @@ void GlBackend::_set_common_uniforms(uint32_t prog, const CanvasLayer& L, const 
 
 FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear, bool clear_first) {
     FrameStats st;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fb.x, fb.y);
     glDisable(GL_SCISSOR_TEST);
     if (clear_first) {

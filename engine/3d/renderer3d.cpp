@@ -311,7 +311,7 @@ void Renderer3D::_targets(glm::ivec2 size) {
         const glm::ivec2 s = glm::max(size / div, glm::ivec2(1));
         _glow_tex[i] = make_target(internal, GL_RGBA, type, s, _glow_fbo[i]);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target);
 }
 
 uint32_t Renderer3D::_bind_texture(int unit, Texture3D* t) {
@@ -508,7 +508,7 @@ void Renderer3D::_post(DrawList3D& list, glm::ivec2 fb, FrameStats3D& st) {
         pass(_bright, 2, _glow_tex[0], glm::max(_size / 2, glm::ivec2(1)));
         blur(2, 3);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target);
     glViewport(0, 0, fb.x, fb.y);
     glUseProgram(_final);
     glUniform4f(glGetUniformLocation(_final, "u_curve"), glow ? env.glow_intensity : 0.0f, env.exposure,
@@ -526,6 +526,11 @@ void Renderer3D::_post(DrawList3D& list, glm::ivec2 fb, FrameStats3D& st) {
 FrameStats3D Renderer3D::render(DrawList3D& list, glm::ivec2 fb) {
     FrameStats3D st;
     if (!ok() || fb.x <= 0 || fb.y <= 0) return st;
+    // The final picture goes where the frame is being drawn (the window, or
+    // the window's smaller offscreen picture).
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    _target = static_cast<uint32_t>(target);
     _targets(fb);
     glDisable(GL_SCISSOR_TEST);
     _shadow_pass(list, st);
@@ -565,7 +570,7 @@ FrameStats3D Renderer3D::render(DrawList3D& list, glm::ivec2 fb) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glUseProgram(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target);
     return st;
 }
 

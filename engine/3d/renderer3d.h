@@ -4,7 +4,7 @@
 // the rules of each step).
 //
 //   Renderer3D r;  ImageResult ok = r.init(gles);   // in the window's GL context
-//   FrameStats3D st = r.render(list, fb_size);       // leaves framebuffer 0 bound
+//   FrameStats3D st = r.render(list, fb_size);       // into the framebuffer bound now
 //
 // Shader variants are compiled on first use. A variant that fails keeps its
 // log in errors() (and says so once on stderr); the objects that need it
@@ -70,6 +70,7 @@ private:
     uint32_t _glow_fbo[4] = {}, _glow_tex[4] = {};  // half A, half B, quarter A, quarter B
     uint32_t _shadow_tex = 0, _shadow_fbo = 0;
     uint32_t _white_tex = 0;
+    uint32_t _target = 0;  // the framebuffer bound when render() began
 };
 
 }  // namespace zumro

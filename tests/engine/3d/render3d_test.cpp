@@ -214,3 +214,41 @@ TEST(Render3D, FailuresAreQuiet) {
     EXPECT_LT(red[1], 40);
     EXPECT_LT(none[1], 20) << "the broken variant drew";
 }
+
+// Under the cheaper stretch the frame is drawn into a smaller offscreen
+// picture and stretched over the window: the 3D layer draws there too, and
+// the canvas still goes on top.
+TEST(Render3D, DrawsIntoTheStretchedFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    auto win = Window::open({.title = "stretch", .width = 1920, .height = 1080, .vsync = false}, &why);
+    ASSERT_TRUE(win) << why;
+    win->set_stretch(Stretch::VIEWPORT);
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    struct Scene : World3D {
+        void ready() override {
+            World3D::ready();
+            env.ambient = {1, 1, 1};
+            auto* cam = add_child(std::make_unique<Camera3D>());
+            cam->position = {0, 0, 5};
+            auto red = std::make_shared<Material3D>();
+            red->albedo = {1, 0, 0, 1};
+            add_child(
+                std::make_unique<MeshInstance3D>(std::make_shared<Mesh3D>(MeshBuilder::quad({3, 3})), red));
+        }
+        void draw(Canvas& c) override {
+            c.set_layer(10);
+            c.draw_rect({{0, 0}, {200, 100}}, Color(0, 0, 1));
+        }
+    };
+    tree.root()->add_child(std::make_unique<Scene>());
+    ASSERT_TRUE(loop.step(1.0 / 60));
+    ASSERT_EQ(win->render_size(), glm::ivec2(1280, 720));
+    const Image shot = win->capture();
+    ASSERT_EQ(shot.width(), 1920);
+    EXPECT_GT(shot.pixel(960, 540)[0], 150) << "the 3D picture";
+    EXPECT_LT(shot.pixel(960, 540)[2], 40);
+    EXPECT_GT(shot.pixel(100, 50)[2], 150) << "the canvas over it";
+}

@@ -19,52 +19,9 @@ namespace {
 
 enum Unit { ALBEDO = 0, NORMAL = 1, ROUGH = 2, EMISSION = 3, SHADOW = 4 };
 
-GLuint compile(GLenum kind, const std::string& src, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[4096];
-        GLsizei n = 0;
-        glGetShaderInfoLog(s, sizeof buf, &n, buf);
-        log = std::string(kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") +
-              std::string(buf, static_cast<size_t>(n));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 GLuint link(const std::string& vs, const std::string& fs, std::string& log) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, log);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    const char* attrs[] = {"a_pos", "a_normal", "a_uv", "a_color", "a_joints", "a_weights"};
-    for (GLuint i = 0; i < 6; ++i) glBindAttribLocation(p, i, attrs[i]);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[4096];
-        GLsizei n = 0;
-        glGetProgramInfoLog(p, sizeof buf, &n, buf);
-        log = "link: " + std::string(buf, static_cast<size_t>(n));
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return GlBackend::build_program(vs, fs, {"a_pos", "a_normal", "a_uv", "a_color", "a_joints", "a_weights"},
+                                    &log);
 }
 
 glm::vec3 srgb_to_linear(glm::vec3 c) {

@@ -282,7 +282,7 @@ const DrawList3D& World3D::build(float aspect) {
 }
 
 bool World3D::draw_under_canvas(glm::ivec2 fb) {
-    if (fb.x <= 0 || fb.y <= 0 || _renderer_failed) return false;
+    if (!visible || fb.x <= 0 || fb.y <= 0 || _renderer_failed) return false;
     if (!_renderer) {
         _renderer = std::make_unique<Renderer3D>();
         const ImageResult r = _renderer->init(gles);

@@ -591,6 +591,19 @@ void Canvas::_done(const Emit& e) {
     _iw = e.i;
 }
 
+// A rectangle with a colour per corner, clockwise from the top left.
+[[gnu::always_inline]] inline void Canvas::_rect(const Rect2& r, const Color& tl, const Color& tr,
+                                                 const Color& br, const Color& bl) {
+    Emit e = _emit({}, 4, 6);
+    Vec2 w = _atlas.white_uv();
+    e.vertex(r.pos, w, tl);
+    e.vertex({r.pos.x + r.size.x, r.pos.y}, w, tr);
+    e.vertex(r.end(), w, br);
+    e.vertex({r.pos.x, r.pos.y + r.size.y}, w, bl);
+    e.quad();
+    _done(e);
+}
+
 // The points of the unit circle for every count _segments_for gives (the
 // multiples of 4 from 8 to 128), made once.
 [[gnu::always_inline]] inline const Vec2* Canvas::_unit_circle(int n) {
@@ -631,25 +644,11 @@ int Canvas::_segments_for(float rpx) {
 // ---- fills ---------------------------------------------------------------
 
 void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl) {
-    Emit e = _emit({}, 4, 6);
-    Vec2 w = _atlas.white_uv();
-    e.vertex(r.pos, w, tl);
-    e.vertex({r.pos.x + r.size.x, r.pos.y}, w, tr);
-    e.vertex(r.end(), w, br);
-    e.vertex({r.pos.x, r.pos.y + r.size.y}, w, bl);
-    e.quad();
-    _done(e);
+    _rect(r, tl, tr, br, bl);
 }
 
 void Canvas::draw_rect(Rect2 r, Color c) {
-    Emit e = _emit({}, 4, 6);
-    Vec2 w = _atlas.white_uv();
-    e.vertex(r.pos, w, c);
-    e.vertex({r.pos.x + r.size.x, r.pos.y}, w, c);
-    e.vertex(r.end(), w, c);
-    e.vertex({r.pos.x, r.pos.y + r.size.y}, w, c);
-    e.quad();
-    _done(e);
+    _rect(r, c, c, c, c);
 }
 
 void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {

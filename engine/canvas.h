@@ -401,6 +401,7 @@ private:
     struct Emit;
     Emit _emit(const TexBinding& tex, size_t nv, size_t ni);
     void _done(const Emit& e);
+    void _rect(const Rect2& r, const Color& tl, const Color& tr, const Color& br, const Color& bl);
     DrawCmd& _new_command(CanvasLayer& L, const TexBinding& tex);
     static void _grow(CanvasLayer& L, size_t nv, size_t ni);
     void _fill_convex(std::span<const Vec2> pts, const Color& c, bool aa);

@@ -244,3 +244,24 @@ TEST_F(Text, TextChangingEveryFrameNeverPushesOutTheLabelsThatStay) {
     }
     EXPECT_LT(font->cached_layouts(), 5000u);  // the changing ones do not pile up
 }
+
+TEST_F(Text, EveryCanvasGetsItsOwnGlyphs) {
+    // A layout keeps where its glyphs lie in the atlas it was drawn into; a
+    // new canvas (a new atlas) must rasterise them again, never reuse places
+    // from one that is gone.
+    TextStyle st{.size = 30, .outline_size = 4, .direction = TextDirection::RTL};
+    uint64_t first_epoch = 0;
+    {
+        Canvas a;
+        a.begin_frame({1280, 720});
+        a.draw_text(*font, {10, 40}, "الوقت 1:05", st);
+        first_epoch = a.atlas().epoch();
+        ASSERT_GT(a.atlas().glyph_count(), 0u);
+    }
+    Canvas b;
+    b.begin_frame({1280, 720});
+    EXPECT_NE(b.atlas().epoch(), first_epoch);
+    b.draw_text(*font, {10, 40}, "الوقت 1:05", st);
+    EXPECT_GT(b.atlas().glyph_count(), 0u);
+    EXPECT_GT(b.vertex_count(), 0u);
+}

@@ -111,7 +111,7 @@ int WorkerPool::_batch_for(int elements, int grain) const {
     return grain * std::max(1, grains / (4 * threads));
 }
 
-void WorkerPool::_publish(const std::shared_ptr<Job>& j, bool high_priority) {
+void WorkerPool::_publish(const std::shared_ptr<Job>& j, bool high_priority, int wake_from) {
     int shares = (j->elements - j->next.load(std::memory_order_relaxed) + j->batch - 1) / j->batch;
     j->wanted = j->max_threads >= 0 ? std::min(shares, j->max_threads) : shares;
     bool wake = false;
@@ -131,11 +131,11 @@ void WorkerPool::_publish(const std::shared_ptr<Job>& j, bool high_priority) {
             _queue.push_back(j);
         _queued.store(static_cast<int>(_queue.size()), std::memory_order_seq_cst);
         // Each wake-up is a system call, and the woken thread needs tens of
-        // microseconds before it runs: the adder pays for one at most, and
-        // the first worker in wakes the others the job has shares for (see
-        // _pick_locked). A spinning worker may be off its core on a busy
-        // machine, so spinners do not count as woken.
-        wake = j->wanted > 0 && _sleeping > 0;
+        // microseconds before it runs (on a busy machine, milliseconds): the
+        // adder pays for one at most, only for a job of `wake_from` shares or
+        // more, and the first worker in wakes the others the job has shares
+        // for (see _pick_locked). Workers still spinning take any job.
+        wake = j->wanted >= wake_from && _sleeping > 0;
     }
     if (wake) _work_cv.notify_one();
 }
@@ -151,7 +151,7 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
         return Task(j);
     }
     j->batch = _batch_for(j->elements, grain);
-    _publish(j, high_priority);
+    _publish(j, high_priority, 1);
     return Task(j);
 }
 
@@ -169,7 +169,9 @@ void WorkerPool::run_group_task(const std::function<void(int)>& fn, int elements
     j->max_threads = max_threads;
     j->batch = batch;
     j->next.store(batch, std::memory_order_relaxed);  // the first share is ours
-    _publish(j, true);
+    // Two shares left or fewer: this thread will have them done about when a
+    // sleeping worker would start, so only workers still spinning help.
+    _publish(j, true, 3);
     for (int i = 0; i < batch; ++i) j->fn(i);
     _finish(*j, batch);
     wait(Task(j));

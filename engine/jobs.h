@@ -14,8 +14,8 @@
 //   pool.wait(t);                                   // runs t here if no worker took it yet
 //
 // Threading contract:
-// - add_task, add_group_task, wait and Task::is_done may be called from any
-//   thread, tasks of the same pool included (a task that waits for another
+// - add_task, add_group_task, run_group_task, wait and Task::is_done may be
+//   called from any thread, tasks of the same pool included (a task that waits for another
 //   helps with it, so this cannot deadlock on a busy pool).
 // - A task's function runs exactly once per element, on a worker or on a
 //   waiting thread; the order of elements is not defined. Whatever a task
@@ -95,8 +95,10 @@ public:
     void wait(const Task& task);
     // add_group_task() and wait() in one call, for a caller that waits at
     // once: the calling thread takes the first share itself before any worker
-    // may, so a group of one share runs here without touching the queue, and
-    // a worker is only ever waited for while it runs a share it took.
+    // may, so a group of one share runs here without touching the queue, a
+    // group of up to three shares wakes no sleeping worker (workers still
+    // spinning may help), and a worker is only ever waited for while it runs
+    // a share it took.
     void run_group_task(const std::function<void(int)>& fn, int elements, int max_threads = -1,
                         int grain = 1);
 
@@ -110,7 +112,7 @@ private:
     void _help(jobs_detail::Job& j);
     void _finish(jobs_detail::Job& j, int count);
     // Queues j and wakes a first worker when none is looking for work.
-    void _publish(const std::shared_ptr<jobs_detail::Job>& j, bool high_priority);
+    void _publish(const std::shared_ptr<jobs_detail::Job>& j, bool high_priority, int wake_from);
     int _batch_for(int elements, int grain) const;
 
     std::mutex _m;

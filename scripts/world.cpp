@@ -201,8 +201,9 @@ void World::step() {
             _running = &list;
             // A thread claims whole rows of the phase (CW / 2 chunks when all
             // are awake): a row of busy chunks is worth sharing, a phase of
-            // one row stays on this thread, and two threads never write the
-            // same cache lines of a cell row (chunks two apart share them).
+            // one row stays on this thread, one of up to three rows wakes no
+            // sleeping worker, and two threads never write the same cache
+            // lines of a cell row (chunks two apart share them).
             _pool->run_group_task([this](int i) { _task_phase(i); }, static_cast<int>(list.size()), -1,
                                   (CW + 1) / 2);
             _running = nullptr;

@@ -303,6 +303,25 @@ TEST_F(ListFixture, BarRangeAndContentPlaces) {
     EXPECT_EQ(list->get_scroll(), 0);
 }
 
+// Rows wholly outside the list, farther than the cull margin, are not drawn
+// at all; rows in view, half in view or within the margin are.
+TEST_F(ListFixture, RowsFarOutsideThePageAreNotDrawn) {
+    for (Button* r : rows) r->style_normal = {.bg = Color(0.2f, 0.1f, 0.05f), .antialiased = false};
+    list->set_scroll(300);  // content 300..600 shows
+    Canvas c;
+    c.begin_frame({1280, 720});
+    tree.draw(c);
+    float lo = 1e9f, hi = -1e9f;
+    for (auto& [id, L] : c.layers())
+        for (const Vertex& v : L.vertices) {
+            lo = std::min(lo, v.y);
+            hi = std::max(hi, v.y);
+        }
+    // Drawn: rows 4 (232..282, within 64 of the page's top) to 11 (638..688).
+    EXPECT_FLOAT_EQ(lo, 50 + 4 * 58 - 300);
+    EXPECT_FLOAT_EQ(hi, 50 + 11 * 58 + 50 - 300);
+}
+
 TEST_F(ListFixture, ScrollTheLeastBringsARowJustIntoView) {
     // From above: row 10 (580..630) ends at the page's bottom edge.
     ASSERT_TRUE(list->ensure_visible(*rows[10]));

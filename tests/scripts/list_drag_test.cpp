@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/scripts/input_events.h"
+
 using namespace zumro;
 
 namespace {
@@ -37,36 +39,16 @@ public:
 };
 
 InputEvent touch_ev(int finger, bool down, Vec2 p) {
-    InputEvent e;
-    e.type = InputEvent::Type::TOUCH;
-    e.pressed = down;
-    e.finger = finger;
-    e.pos = p;
-    return e;
+    return test::touch_event(finger, down, p);
 }
 InputEvent drag_ev(int finger, Vec2 p) {
-    InputEvent e;
-    e.type = InputEvent::Type::TOUCH_DRAG;
-    e.finger = finger;
-    e.pos = p;
-    return e;
+    return test::touch_drag_event(finger, p);
 }
 InputEvent mouse_ev(bool down, Vec2 p, bool emulated = false) {
-    InputEvent e;
-    e.type = InputEvent::Type::MOUSE_BUTTON;
-    e.button = MouseButton::LEFT;
-    e.pressed = down;
-    e.pos = p;
-    e.emulated = emulated;
-    return e;
+    return test::mouse_button_event(down, p, emulated);
 }
 InputEvent motion_ev(Vec2 p, bool emulated = false) {
-    InputEvent e;
-    e.type = InputEvent::Type::MOUSE_MOTION;
-    e.pos = p;
-    e.relative = {0, 1};
-    e.emulated = emulated;
-    return e;
+    return test::mouse_motion_event(p, {0, 1}, emulated);
 }
 
 struct Drag {

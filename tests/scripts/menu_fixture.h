@@ -30,6 +30,7 @@
 #include "scripts/menu.h"
 #include "scripts/menu_themes.h"
 #include "tests/scripts/fake_sound_backend.h"
+#include "tests/scripts/input_events.h"
 
 namespace zumro::test {
 
@@ -126,61 +127,21 @@ public:
 
     void feed(InputEvent e) { tree.feed_input(e); }
     void press(Key k, bool repeat = false) {
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.pressed = true;
-        e.repeat = repeat;
-        e.key = k;
+        InputEvent e = key_event(k, true, repeat);
         feed(e);
         if (!e.handled) menu->key(e);  // the shell's unhandled pass
     }
     // A finger, as the input layer reports it: the touch, then (first finger) its mouse copy.
     void touch(int finger, bool down, Vec2 p) {
-        InputEvent t;
-        t.type = InputEvent::Type::TOUCH;
-        t.pressed = down;
-        t.finger = finger;
-        t.pos = p;
-        feed(t);
-        if (finger != 0) return;
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_BUTTON;
-        m.button = MouseButton::LEFT;
-        m.pressed = down;
-        m.pos = p;
-        m.emulated = true;
-        feed(m);
+        feed(touch_event(finger, down, p));
+        if (finger == 0) feed(mouse_button_event(down, p, true));
     }
     void touch_move(int finger, Vec2 from, Vec2 to) {
-        InputEvent t;
-        t.type = InputEvent::Type::TOUCH_DRAG;
-        t.finger = finger;
-        t.pos = to;
-        t.relative = to - from;
-        feed(t);
-        if (finger != 0) return;
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_MOTION;
-        m.pos = to;
-        m.relative = to - from;
-        m.emulated = true;
-        feed(m);
+        feed(touch_drag_event(finger, to, to - from));
+        if (finger == 0) feed(mouse_motion_event(to, to - from, true));
     }
-    void mouse_move(Vec2 from, Vec2 to) {
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_MOTION;
-        m.pos = to;
-        m.relative = to - from;
-        feed(m);
-    }
-    void mouse_button(bool down, Vec2 p) {
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_BUTTON;
-        m.button = MouseButton::LEFT;
-        m.pressed = down;
-        m.pos = p;
-        feed(m);
-    }
+    void mouse_move(Vec2 from, Vec2 to) { feed(mouse_motion_event(to, to - from)); }
+    void mouse_button(bool down, Vec2 p) { feed(mouse_button_event(down, p)); }
     void click(Vec2 p) {
         mouse_move(p - Vec2(1, 0), p);
         mouse_button(true, p);

@@ -12,6 +12,9 @@ add_library(zumro_cave_game STATIC
   ${_cg}/cave_camera.cpp
   ${_cg}/cave_flow.cpp
   ${_cg}/cave_audio.cpp
+  ${_cg}/cave_sound_manager.cpp
+  ${_cg}/cave_local_sound.cpp
+  ${_cg}/cave_effects.cpp
   ${_cg}/cave_renderer.cpp
   ${_cg}/cave_menu_list.cpp
   ${_cg}/game.cpp)

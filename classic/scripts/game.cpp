@@ -122,11 +122,13 @@ void Game::ready() {
     _ui->layer = UI_LAYER;
 
     _host = std::make_unique<Host>(*this);
-    _sound = std::make_unique<CaveAudio>(app ? app->audio() : nullptr);
+    _sound = CaveAudio::make(app ? app->audio() : nullptr);
+    _fx = std::make_unique<CaveEffects>();
     _menu = std::make_unique<CaveMenuList>();
     CaveFlow::Env env;
     env.app_progress = app ? &app->progress() : nullptr;
     env.sound = _sound.get();
+    env.fx = _fx.get();
     env.menu = _menu.get();
     env.host = _host.get();
     env.save_path = save_path.empty() ? Files::data_dir() + std::string(CaveProgress::SAVE_PATH) : save_path;
@@ -181,6 +183,7 @@ void Game::process(double delta) {
     if (!_flow) return;
     CaveFlow& f = *_flow;
     f.frame(delta);
+    _sound->frame(delta);
     if (f.sim.usable()) {
         const double frac = f.clock.fraction();
         _cam.follow(f.sim, frac, f.fb.shake, delta, _view);
@@ -273,6 +276,7 @@ void Game::draw(Canvas& c) {
             c.add_light(lamp);
         }
         _renderer.draw(c, f.sim, _cam.cam.visible_rect(vp), f.clock.fraction(), f.enemy_face);
+        _fx->draw(c);
     }
     c.set_layer(UI_LAYER);
     _draw_screen(c, vp);

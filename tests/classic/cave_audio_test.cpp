@@ -13,8 +13,6 @@
 namespace zumro::cave::test {
 namespace {
 
-constexpr double NEAR2 = 1 - 2 / 14.0;  // two cells from the hero
-
 TEST(CaveAudio, EachEventPlaysItsKeyAtItsVolumePitchAndGap) {
     SoundFxRig r;
     r.play(hero_cave(20, 5, 1, 2));

@@ -12,8 +12,6 @@
 namespace zumro::cave::test {
 namespace {
 
-constexpr double NEAR2 = 1 - 2 / 14.0;
-
 int shards(const CaveEffects& fx) {
     int n = 0;
     for (const Particle& p : fx.fx) n += p.shard;

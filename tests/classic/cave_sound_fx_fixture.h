@@ -23,6 +23,9 @@
 
 namespace zumro::cave::test {
 
+// The nearness of a cell two cells from the hero.
+constexpr double NEAR2 = 1 - 2 / 14.0;
+
 struct SfxCall {
     std::string key;
     double vol = 0, pitch = 0;

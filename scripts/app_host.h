@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace zumro {
 
@@ -45,6 +46,11 @@ public:
     virtual void back_from_platformer() = 0;
     virtual void back_from_racing() = 0;
     virtual void toggle_fullscreen() = 0;
+    // A one-line message on the menu layer (seen once the menu shows again).
+    virtual void toast(const std::string& text, double seconds = 2.0) {
+        (void)text;
+        (void)seconds;
+    }
 };
 
 }  // namespace zumro

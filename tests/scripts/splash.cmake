@@ -10,3 +10,7 @@ target_compile_definitions(test_scripts_splash_render PRIVATE
   ZUMRO_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
   ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}"
   ZUMRO_BUILD_DIR_FOR_TESTS="${PROJECT_BINARY_DIR}")
+zumro_test(test_scripts_splash_run LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/splash_run_test.cpp
+  LIBS zumro_test_run_game)
+target_compile_definitions(test_scripts_splash_run PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")

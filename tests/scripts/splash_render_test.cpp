@@ -68,5 +68,6 @@ TEST(SplashPicture, TheTitleCard) {
             gold += p[0] > 200 && p[1] > 160 && p[2] < 140;
         }
     EXPECT_GT(gold, 500) << "the title's gold";
-    test::expect_matches_golden(std::string(ZUMRO_TEST_OUTPUT_DIR) + "/splash_150.png", "splash_150.png");
+    test::expect_matches_golden(std::string(ZUMRO_TEST_OUTPUT_DIR) + "/splash_150.png", "splash_150.png",
+                                "tests/scripts/golden");
 }

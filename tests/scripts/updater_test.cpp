@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/engine/tls_test_server.h"
+#include "tests/scripts/fake_update_transport.h"
 
 using namespace zumro;
 using State = Updater::State;
@@ -142,36 +143,6 @@ TEST(UpdaterParse, FolderOfTheAddress) {
 
 // ---- the checker over a fake transport ----
 
-struct FakeLog {
-    struct Call {
-        std::string url;
-        double timeout_s;
-        size_t max_body;
-        std::function<void(const Reply&)> done;
-    };
-    std::vector<Call> calls;
-    int polls = 0;
-    bool refuse = false;
-    bool gone = false;
-    std::vector<std::string> opened;
-};
-
-class FakeTransport : public Updater::Transport {
-public:
-    explicit FakeTransport(FakeLog& log) : _log(log) {}
-    ~FakeTransport() override { _log.gone = true; }
-    bool get(const std::string& url, double timeout_s, size_t max_body,
-             std::function<void(const Reply&)> done) override {
-        if (_log.refuse) return false;
-        _log.calls.push_back({url, timeout_s, max_body, std::move(done)});
-        return true;
-    }
-    void poll() override { ++_log.polls; }
-
-private:
-    FakeLog& _log;
-};
-
 class Checker : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -187,22 +158,14 @@ protected:
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
     std::unique_ptr<Updater> make(bool headless = false) {
-        Updater::Deps d;
-        d.transport = std::make_unique<FakeTransport>(log);
-        d.headless = headless;
-        d.build_info_path = (dir / "build_info.json").string();
-        d.config_path = (dir / "update_config.json").string();
-        d.open_link = [this](const std::string& link) {
-            log.opened.push_back(link);
-            return true;
-        };
-        auto u = std::make_unique<Updater>(std::move(d));
+        auto u = test::make_fake_updater(log, (dir / "build_info.json").string(),
+                                         (dir / "update_config.json").string(), headless);
         u->changed = [this, raw = u.get()] { seen.push_back(raw->state); };
         return u;
     }
 
     std::filesystem::path dir;
-    FakeLog log;
+    test::FakeUpdateLog log;
     std::vector<State> seen;  // the state at every `changed`
 };
 

@@ -3,7 +3,9 @@
 // (a blast and a pick-up at each diamond's cell in a single tick). A frame
 // is the events of that tick when it falls, the ageing and the recording of
 // the drawing into the canvas's command list (the CPU side; the rasteriser
-// is not measured). The goal is under 0.5 ms per frame.
+// is not measured). The goal is under 0.5 ms per frame. A third line sets
+// off every cell of a cave of the largest own size at once, the most a
+// cave read from a file could ask; the caps on particles and rings bound it.
 //   ./build/bench/classic/bench_classic_cave_effects
 #include <benchmark/benchmark.h>
 
@@ -40,7 +42,7 @@ struct Scene {
     std::vector<SimEvent> chain;
     Canvas canvas;
 
-    // A cave of w x h empty cells blasting everywhere at once instead.
+    // w > 0: a cave of w x h diamonds instead, every cell in the chain.
     explicit Scene(int w = 0, int h = 0) {
         CaveFlow::Env env;
         env.fx = &fx;
@@ -52,7 +54,7 @@ struct Scene {
             cave.height = h;
             cave.tiles.assign(static_cast<size_t>(w * h), '4');
         }
-        flow->start(CaveOptions::read({"--level=1", "--unlock"}), {cave});
+        flow->start(CaveOptions::read({"--level=1"}), {cave});
         flow->state = CaveState::play;
         const Sim& s = flow->sim;
         for (int i = 0; i < s.w * s.h; ++i) {

@@ -4,8 +4,8 @@
 // is the events of that tick when it falls, the ageing and the recording of
 // the drawing into the canvas's command list (the CPU side; the rasteriser
 // is not measured). The goal is under 0.5 ms per frame. A third line sets
-// off every cell of a cave of the largest own size at once, the most a
-// cave read from a file could ask; the caps on particles and rings bound it.
+// off every cell of a cave of the largest own size at once: the caps on
+// particles and rings hold the cost there too, as for any cave read from a file.
 //   ./build/bench/classic/bench_classic_cave_effects
 #include <benchmark/benchmark.h>
 

@@ -52,9 +52,10 @@ Label* child_label(const Button& row, const char* name) {
 struct RowLines {
     float title, sub;
 };
+// A header has room for its title only (0: no second line).
 RowLines row_lines(const MenuItem& it, bool main_page) {
     if (it.header) return {35, 0};
-    if (it.slider) return {45, 0};
+    if (it.slider) return it.sub.empty() ? RowLines{45, 0} : RowLines{36, 64};
     if (it.sub.empty()) return {41, 0};
     return main_page ? RowLines{38, 68} : RowLines{39, 75};
 }
@@ -347,7 +348,7 @@ Button* Menu::_make_row(size_t i, bool touch) {
     t->ellipsis = true;
     t->fill_parent({16, 0, side, 0});
     t->baseline = lines.title;
-    if (!it.sub.empty()) {
+    if (!it.sub.empty() && lines.sub > 0) {
         Label* s = _label(row, 23, SUB, HAlign::RIGHT);
         s->name = "s";
         s->text = it.sub;

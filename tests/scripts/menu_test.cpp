@@ -127,6 +127,8 @@ TEST(MenuRows, EverythingARowDrawsStaysInsideIt) {
         {"one line", true, {.title = "الصوت والإعدادات إلى"}},
         {"header", false, {.title = "جزر الغيم الأرض", .header = true}},
         {"slider", false, {.title = "التعليق الصوتي: 7 من 10", .slider = vol}},
+        {"slider with a second line", false, {.title = tall, .sub = deep, .slider = vol}},
+        {"header with a second line", false, {.title = tall, .sub = deep, .header = true}},
         {"grid", false, {.grid = cells(7)}},
     };
     for (bool touch : {false, true})

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/scripts/cave_hash.h"
 #include "tests/classic/hero_fixture.h"
 
 using namespace zumro;
@@ -456,4 +457,15 @@ TEST(CaveHeroDraw, DrawnMinerWhenNothingElseAndTheSameEveryFrame) {
     Canvas c;
     c.begin_frame({1280, 720});
     EXPECT_EQ(with_rig.draw(c, {0, 0}, hero_sim(), {}), HeroDrawn::puppet);
+}
+
+TEST(CaveHash, KnownValuesAndNegativeCells) {
+    struct Case {
+        int64_t x, y, k;
+        int num;  // the value times 65535
+    };
+    const Case cases[] = {{0, 0, 0, 0},      {1, 0, 0, 35957}, {0, 1, 0, 62818},  {0, 0, 1, 5517},
+                          {-1, 0, 0, 32276}, {3, 5, 9, 57241}, {-1, -1, 0, 24253}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CaveHash::hash(c.x, c.y, c.k), c.num / 65535.0) << c.x << "," << c.y;
 }

@@ -91,7 +91,41 @@ struct Game::Host : CaveHost {
     void begin_arrange() override {
         if (g._touch) g._touch->begin_arrange();
     }
+    void frame_rig(double delta, bool moving) override;
 };
+
+// The hero's side of the flow: the dig and step cues of the tick's events,
+// and the puppet's footfall and scoop sounds, played by the shell's sound
+// manager. Their dust has no particle list to go to yet.
+struct Game::HeroLink : CaveFx, CaveHeroFx {
+    Game& g;
+    explicit HeroLink(Game& game) : g(game) {}
+
+    void on_event(const SimEvent& e, CaveFeedback&) override {
+        if (e.kind == EventKind::dig) g._hero.on_dig(g._flow->sim.input.dir);
+        if (e.kind == EventKind::step) g._hero.on_step(g._flow->sim, *this);
+    }
+    void sfx(std::string_view event, double volume, double pitch, int gap_ms) override {
+        if (Audio* a = g.app ? g.app->audio() : nullptr) a->sfx(std::string(event), volume, pitch, gap_ms);
+    }
+    void dust(Vec2, Vec2, double, Color, double, double) override {}
+};
+
+void Game::Host::frame_rig(double delta, bool moving) {
+    g._hero.update(delta, moving, g._flow->sim, g._hero_view(), *g._hero_link);
+}
+
+CaveHeroView Game::_hero_view() const {
+    const CaveFlow& f = *_flow;
+    CaveHeroView v;
+    v.anim = f.anim;
+    v.flinch = f.fb.flinch;
+    v.flinch_dir = f.fb.flinch_dir;
+    v.stop_t = f.stop_t;
+    v.clock_scale = f._clock_scale();
+    v.falling_above = f._falling_above();
+    return v;
+}
 
 Game::Game() = default;
 Game::~Game() = default;
@@ -122,6 +156,10 @@ void Game::ready() {
     _ui->layer = UI_LAYER;
 
     _host = std::make_unique<Host>(*this);
+    _hero_link = std::make_unique<HeroLink>(*this);
+    _hero.load_poses();
+    _hero.setup_rig(!opt.no_rig && (!app || app->progress().hero_puppet), opt.rig_dev_dir);
+    _renderer.draw_hero = [this](Canvas& c, Vec2 pos) { _hero.draw(c, pos, _flow->sim, _hero_view()); };
     _sound = std::make_unique<CaveAudio>(app ? app->audio() : nullptr);
     _menu = std::make_unique<CaveMenuList>();
     CaveFlow::Env env;
@@ -129,6 +167,7 @@ void Game::ready() {
     env.sound = _sound.get();
     env.menu = _menu.get();
     env.host = _host.get();
+    env.fx = _hero_link.get();
     env.save_path = save_path.empty() ? Files::data_dir() + std::string(CaveProgress::SAVE_PATH) : save_path;
     if (make_builder) env.make_builder = make_builder;
     _flow = std::make_unique<CaveFlow>(std::move(env));

@@ -10,3 +10,6 @@ zumro_test(test_classic_cave_hero LABEL classic
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cave_hero_test.cpp
   LIBS zumro_cave_hero)
 target_compile_definitions(test_classic_cave_hero PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")
+zumro_test(test_classic_cave_hero_wiring LABEL classic
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/cave_hero_wiring_test.cpp
+  LIBS zumro_cave_game)

@@ -194,60 +194,22 @@ Paint shaded(Rgb c, P centre, double radius, double rim = 0.8) {
     };
 }
 
-struct Pic {
-    std::string name;
-    double x0, y0;  // the rig-unit position of the picture's top-left corner
+// Premultiplied RGBA pixels, painted over one after the other.
+struct Premul {
     int w, h;
-    std::vector<double> px;  // premultiplied RGBA
+    std::vector<double> px;
 
-    Pic(std::string n, double ax0, double ay0, double ax1, double ay1)
-        : name(std::move(n)),
-          x0(ax0),
-          y0(ay0),
-          w(static_cast<int>(std::ceil((ax1 - ax0) * PPU))),
-          h(static_cast<int>(std::ceil((ay1 - ay0) * PPU))),
-          px(static_cast<size_t>(w) * h * 4, 0.0) {}
+    Premul(int aw, int ah) : w(aw), h(ah), px(static_cast<size_t>(aw) * ah * 4, 0.0) {}
 
-    double width_units() const { return w / PPU; }
-    double height_units() const { return h / PPU; }
-    // A rig-unit point as a fraction of the picture.
-    P frac(P p) const { return {(p.x - x0) / width_units(), (p.y - y0) / height_units()}; }
-
-    void fill(const Sdf& s, const Paint& col) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                P p{x0 + (i + 0.5) / PPU, y0 + (j + 0.5) / PPU};
-                double d = s(p);
-                double cov = std::clamp(0.5 - d * PPU, 0.0, 1.0);
-                if (cov <= 0) continue;
-                Rgb c = col(p, d);
-                double a = std::clamp(c.a, 0.0, 1.0) * cov;
-                double* q = &px[(static_cast<size_t>(j) * w + i) * 4];
-                q[0] = c.r * a + q[0] * (1 - a);
-                q[1] = c.g * a + q[1] * (1 - a);
-                q[2] = c.b * a + q[2] * (1 - a);
-                q[3] = a + q[3] * (1 - a);
-            }
+    // A premultiplied colour of alpha a over pixel (i, j).
+    void over(int i, int j, double r, double g, double b, double a) {
+        double* q = &px[(static_cast<size_t>(j) * w + i) * 4];
+        q[0] = r + q[0] * (1 - a);
+        q[1] = g + q[1] * (1 - a);
+        q[2] = b + q[2] * (1 - a);
+        q[3] = a + q[3] * (1 - a);
     }
-    // A shape with its outline.
-    void inked(const Sdf& s, const Paint& col, double outline = OUTLINE) {
-        fill(grown(s, outline), flat(INK));
-        fill(s, col);
-    }
-    // Seeded fur strokes inside a shape, never reaching its edge.
-    void fur(const Sdf& s, Rgb base, Random& rng, double density = 0.9, double dir = PI / 2) {
-        const double area = width_units() * height_units();
-        const int n = static_cast<int>(area * density);
-        for (int k = 0; k < n; ++k) {
-            P p{x0 + rng.next_double() * width_units(), y0 + rng.next_double() * height_units()};
-            if (s(p) > -0.45) continue;
-            double a = dir + (rng.next_double() - 0.5) * 0.9, l = 0.45 + 0.5 * rng.next_double();
-            bool dark = rng.next_double() < 0.6;
-            Rgb c = dark ? alpha(scaled(base, 0.8), 0.32) : alpha(scaled(base, 1.14), 0.28);
-            P e = p + P{std::cos(a), std::sin(a)} * l;
-            fill(inter(capsule(p, e, 0.09), grown(s, -0.2)), flat(c));
-        }
-    }
+    void over(int i, int j, Rgb c, double a) { over(i, j, c.r * a, c.g * a, c.b * a, a); }
 
     // 8-bit straight alpha; transparent texels take the ink colour so that
     // filtering at the picture's edge blends toward the outline, not black.
@@ -268,6 +230,55 @@ struct Pic {
                 o[3] = to8(a);
             }
         return img;
+    }
+};
+
+// A part picture, painted in rig units.
+struct Pic : Premul {
+    std::string name;
+    double x0, y0;  // the rig-unit position of the picture's top-left corner
+
+    Pic(std::string n, double ax0, double ay0, double ax1, double ay1)
+        : Premul(static_cast<int>(std::ceil((ax1 - ax0) * PPU)),
+                 static_cast<int>(std::ceil((ay1 - ay0) * PPU))),
+          name(std::move(n)),
+          x0(ax0),
+          y0(ay0) {}
+
+    double width_units() const { return w / PPU; }
+    double height_units() const { return h / PPU; }
+    // A rig-unit point as a fraction of the picture.
+    P frac(P p) const { return {(p.x - x0) / width_units(), (p.y - y0) / height_units()}; }
+
+    void fill(const Sdf& s, const Paint& col) {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                P p{x0 + (i + 0.5) / PPU, y0 + (j + 0.5) / PPU};
+                double d = s(p);
+                double cov = std::clamp(0.5 - d * PPU, 0.0, 1.0);
+                if (cov <= 0) continue;
+                Rgb c = col(p, d);
+                over(i, j, c, std::clamp(c.a, 0.0, 1.0) * cov);
+            }
+    }
+    // A shape with its outline.
+    void inked(const Sdf& s, const Paint& col, double outline = OUTLINE) {
+        fill(grown(s, outline), flat(INK));
+        fill(s, col);
+    }
+    // Seeded fur strokes inside a shape, never reaching its edge.
+    void fur(const Sdf& s, Rgb base, Random& rng, double density = 0.9, double dir = PI / 2) {
+        const double area = width_units() * height_units();
+        const int n = static_cast<int>(area * density);
+        for (int k = 0; k < n; ++k) {
+            P p{x0 + rng.next_double() * width_units(), y0 + rng.next_double() * height_units()};
+            if (s(p) > -0.45) continue;
+            double a = dir + (rng.next_double() - 0.5) * 0.9, l = 0.45 + 0.5 * rng.next_double();
+            bool dark = rng.next_double() < 0.6;
+            Rgb c = dark ? alpha(scaled(base, 0.8), 0.32) : alpha(scaled(base, 1.14), 0.28);
+            P e = p + P{std::cos(a), std::sin(a)} * l;
+            fill(inter(capsule(p, e, 0.09), grown(s, -0.2)), flat(c));
+        }
     }
 };
 
@@ -544,12 +555,6 @@ std::string definition(const Art& art) {
 
 // ---- pose pictures: the puppet composited in software ----------------------
 
-struct Canvas2 {
-    int w, h;
-    std::vector<double> px;  // premultiplied
-    Canvas2(int aw, int ah) : w(aw), h(ah), px(static_cast<size_t>(aw) * ah * 4, 0.0) {}
-};
-
 // The texel colour (premultiplied) of an 8-bit picture at texel position (u, v), bilinear.
 std::array<double, 4> sample(const Image& img, double u, double v) {
     std::array<double, 4> out{0, 0, 0, 0};
@@ -573,8 +578,8 @@ std::array<double, 4> sample(const Image& img, double u, double v) {
 }
 
 // Paints the posed puppet: `place` maps rig units to canvas pixels.
-void composite(Canvas2& cv, const HeroRig& rig, const std::map<std::string, Image>& images,
-               const RigState& st, const Xform2D& place) {
+void composite(Premul& cv, const HeroRig& rig, const std::map<std::string, Image>& images, const RigState& st,
+               const Xform2D& place) {
     const HeroRig::Pose pose = rig.solve(st);
     constexpr int SS = 3;  // samples per pixel side
     for (const auto& it : pose.list()) {
@@ -595,45 +600,19 @@ void composite(Canvas2& cv, const HeroRig& rig, const std::map<std::string, Imag
                     }
                 double a = acc[3] / (SS * SS);
                 if (a <= 0) continue;
-                double* d = &cv.px[(static_cast<size_t>(j) * cv.w + i) * 4];
-                const double tint[3] = {it.mod.r, it.mod.g, it.mod.b};
-                for (int c = 0; c < 3; ++c) d[c] = acc[c] / (SS * SS) * tint[c] + d[c] * (1 - a);
-                d[3] = a + d[3] * (1 - a);
+                cv.over(i, j, acc[0] / (SS * SS) * it.mod.r, acc[1] / (SS * SS) * it.mod.g,
+                        acc[2] / (SS * SS) * it.mod.b, a);
             }
     }
 }
 
-void paint_over(Canvas2& cv, const Sdf& s, Rgb col) {
+void paint_over(Premul& cv, const Sdf& s, Rgb col) {
     for (int j = 0; j < cv.h; ++j)
         for (int i = 0; i < cv.w; ++i) {
             double d = s({i + 0.5, j + 0.5});
             double a = std::clamp(0.5 - d, 0.0, 1.0) * col.a;
-            if (a <= 0) continue;
-            double* q = &cv.px[(static_cast<size_t>(j) * cv.w + i) * 4];
-            q[0] = col.r * a + q[0] * (1 - a);
-            q[1] = col.g * a + q[1] * (1 - a);
-            q[2] = col.b * a + q[2] * (1 - a);
-            q[3] = a + q[3] * (1 - a);
+            if (a > 0) cv.over(i, j, col, a);
         }
-}
-
-Image to_image(const Canvas2& cv) {
-    Image img(cv.w, cv.h, 4);
-    for (int j = 0; j < cv.h; ++j)
-        for (int i = 0; i < cv.w; ++i) {
-            const double* q = &cv.px[(static_cast<size_t>(j) * cv.w + i) * 4];
-            uint8_t* o = img.pixel(i, j);
-            double a = std::clamp(q[3], 0.0, 1.0);
-            Rgb c = a > 1e-6 ? Rgb{q[0] / a, q[1] / a, q[2] / a} : INK;
-            auto to8 = [](double v) {
-                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-            };
-            o[0] = to8(c.r);
-            o[1] = to8(c.g);
-            o[2] = to8(c.b);
-            o[3] = to8(a);
-        }
-    return img;
 }
 
 Sdf star(P c, double r, double turn) {
@@ -716,7 +695,7 @@ int main(int argc, char** argv) {
                               {"grab_right", grab, 184, false}, {"scared", scared, 184, false},
                               {"victory", victory, 256, false}, {"dizzy", dizzy, 256, true}};
     for (const PoseShot& s : shots) {
-        Canvas2 cv(s.size, s.size);
+        Premul cv(s.size, s.size);
         const bool portrait = s.size == 256;
         const float px = portrait ? 256.0f / 92.0f * 0.95f : 2.0f;  // canvas pixels per world pixel
         const Vec2 feet = portrait ? Vec2(118, 246) : Vec2(92, 168);
@@ -733,7 +712,7 @@ int main(int argc, char** argv) {
                 paint_over(cv, star(c, 11, a), STAR);
             }
         }
-        if (!write_png(to_image(cv), out / (std::string("hero_") + s.name + ".png"))) return 1;
+        if (!write_png(cv.image(), out / (std::string("hero_") + s.name + ".png"))) return 1;
     }
     std::printf("make_hero_art: %zu part pictures, the definition and %zu pose pictures in %s\n",
                 art.pics.size(), std::size(shots), out.c_str());

@@ -432,14 +432,17 @@ void make_head(Art& art, Face face, Random& rng) {
     if (face == Face::neutral) art.parts.push_back(spec_of("head", p, {}));
 }
 
-// Upper arm: pivot at the shoulder, the elbow below.
-void make_arm_upper(Art& art, Random& rng) {
-    Pic p("arm_upper", -2.5, -2.5, 2.5, 6.5);
-    Sdf s = cone({0, 0}, {0, 4.2}, 2.0, 1.72);
-    p.inked(s, shaded(FUR, {0, 1.5}, 3.0));
-    p.fur(s, FUR, rng, 1.4);
-    art.pics.emplace("arm_upper", p);
-    art.parts.push_back(spec_of("arm_upper", p, {{"elbow", {0, 4.2}}}));
+// A furry limb hanging from its pivot, its round lower end on the joint
+// `length` below, so the child's round top covers the bend and a bent
+// joint never shows a gap: the upper arm (elbow), thigh (knee) and shin (ankle).
+void make_limb(Art& art, Random& rng, const std::string& id, double half_w, double bottom, double length,
+               double r_top, double r_bottom, double fur_density, const std::string& joint) {
+    Pic p(id, -half_w, -half_w, half_w, bottom);
+    Sdf s = cone({0, 0}, {0, length}, r_top, r_bottom);
+    p.inked(s, shaded(FUR, {0, length * 0.4}, length * 0.7));
+    p.fur(s, FUR, rng, fur_density);
+    art.pics.emplace(id, p);
+    art.parts.push_back(spec_of(id, p, {{joint, {0, length}}}));
 }
 
 // Forearm: pivot at the elbow, a big pink digging paw at its end; the claws
@@ -467,24 +470,6 @@ void make_forearm(Art& art, bool claws, Random& rng) {
     p.fill(capsule({-1.0, 2.9}, {1.7, 2.85}, 0.55), shaded(FUR, {0.3, 2.6}, 0.6, 0.3));  // fur cuff
     art.pics.emplace(p.name, p);
     if (!claws) art.parts.push_back(spec_of("forearm", p, {}));
-}
-
-// Thigh and shin: plain furry limbs whose round ends sit on their joints, so
-// a bent knee never shows a gap.
-void make_legs(Art& art, Random& rng) {
-    Pic t("thigh", -3.4, -3.4, 3.4, 8.7);
-    Sdf ts = cone({0, 0}, {0, 5.8}, 3.05, 2.4);
-    t.inked(ts, shaded(FUR, {0, 2.5}, 4.0));
-    t.fur(ts, FUR, rng, 1.2);
-    art.pics.emplace("thigh", t);
-    art.parts.push_back(spec_of("thigh", t, {{"knee", {0, 5.8}}}));
-
-    Pic s("shin", -2.8, -2.8, 2.8, 7.9);
-    Sdf ss = cone({0, 0}, {0, 5.6}, 2.4, 1.95);
-    s.inked(ss, shaded(FUR, {0, 2.5}, 4.0));
-    s.fur(ss, FUR, rng, 1.2);
-    art.pics.emplace("shin", s);
-    art.parts.push_back(spec_of("shin", s, {{"ankle", {0, 5.6}}}));
 }
 
 // Foot: pivot at the ankle; a leather boot whose sole is the picture's
@@ -519,10 +504,11 @@ Art make_art() {
     Random rng(SEED);
     make_torso(art, rng);
     for (Face f : {Face::neutral, Face::effort, Face::scared, Face::happy}) make_head(art, f, rng);
-    make_arm_upper(art, rng);
+    make_limb(art, rng, "arm_upper", 2.5, 6.5, 4.2, 2.0, 1.72, 1.4, "elbow");
     make_forearm(art, false, rng);
     make_forearm(art, true, rng);
-    make_legs(art, rng);
+    make_limb(art, rng, "thigh", 3.4, 8.7, 5.8, 3.05, 2.4, 1.2, "knee");
+    make_limb(art, rng, "shin", 2.8, 7.9, 5.6, 2.4, 1.95, 1.2, "ankle");
     make_foot(art);
     make_tail(art, rng);
     return art;

@@ -33,6 +33,7 @@
 #include "classic/scripts/cave_camera.h"
 #include "classic/scripts/cave_effects.h"
 #include "classic/scripts/cave_flow.h"
+#include "classic/scripts/cave_hero.h"
 #include "classic/scripts/cave_menu_list.h"
 #include "classic/scripts/cave_renderer.h"
 #include "engine/input_router.h"
@@ -86,6 +87,8 @@ public:
 
 private:
     struct Host;
+    struct HeroLink;
+    CaveHeroView _hero_view() const;
     void _refit();
     void _sync_pause_panel();
     void _make_touch(bool shown);
@@ -94,6 +97,8 @@ private:
     void _draw_story(Canvas& c, Vec2 vp);
 
     std::unique_ptr<Host> _host;
+    std::unique_ptr<HeroLink> _hero_link;
+    CaveHero _hero;
     std::unique_ptr<CaveAudio> _sound;
     std::unique_ptr<CaveEffects> _fx;
     std::unique_ptr<CaveMenuList> _menu;

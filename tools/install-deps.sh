@@ -11,7 +11,9 @@ PACKAGES=(
   # the reference 2D batcher the canvas benchmark compares with (benchmarks only)
   libimgui-dev
   # rules cores and services
-  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev ca-certificates
+  # the HTTPS tests' own TLS server
+  libssl-dev
   # window, GL, input
   libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
   # text

@@ -211,19 +211,12 @@ void every_path(Canvas& c, Font& font) {
     c.replay(rec, Xform2D::make(0.3f, {300, 400}));
 }
 
-class CanvasStream : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        font = Font::load(test::font_chain(), 0, &why);
-        ASSERT_TRUE(font) << why;
-    }
-    std::shared_ptr<Font> font;
-};
-
 }  // namespace
 
-TEST_F(CanvasStream, EveryPathRecordsTheSameBytes) {
+TEST(CanvasStream, EveryPathRecordsTheSameBytes) {
+    std::string why;
+    auto font = Font::load(test::font_chain(), 0, &why);
+    ASSERT_TRUE(font) << why;
     struct Case {
         const char* name;
         float pixel_scale;

@@ -9,12 +9,19 @@
 //   FileResult r = zumro::write_file_atomic(dir + "/progress.json", text);
 //   if (!r.ok) log(r.reason);
 //
+// A save through a symbolic link keeps the link and replaces the file it
+// points at (the end of a chain of links, in that file's folder). Each save
+// first removes what a crashed save left beside the file: only regular files
+// named exactly like this helper's own temporary files for that path
+// ("<name>.tmp-" and six letters or digits), nothing else in the folder.
+//
 // The folder must exist; it is not created. The new file is readable and
 // writable by its owner only (it lives in the per-user data folder).
 // Thread-safe as long as two callers never write the same path at once.
 // Never throws. POSIX only (open, fsync, rename).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +34,11 @@ struct FileResult {
 };
 
 FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files a crashed save of `path` left behind; what a
+// save does first, for a caller that wants it done at start-up. Returns how
+// many were removed.
+size_t remove_leftover_temps(const std::string& path);
 
 // The same, calling `before_rename(temp_path)` once the temporary file is
 // complete and synced, just before it replaces `path`. Tests use it to stop a

@@ -43,7 +43,8 @@ struct OriginalsFolders {
     std::string res_dir;   // the game's resource folder on disk
 
     // What this process can tell by itself: the executable's folder. The
-    // data and resource folders come from the engine through the caller.
+    // data and resource folders come from the engine through the caller; the
+    // game itself always searches GameCaves::folders().
     static OriginalsFolders of_process();
 };
 

@@ -20,10 +20,23 @@
 #include "classic/scripts/replay.h"
 #include "tests/classic/sim_fixture.h"
 
-// Counts heap allocations so a test can prove a code path makes none.
+// Counts heap allocations so a test can prove a code path makes none. The
+// thread sanitizer's runtime as clang links it (statically) defines the
+// global allocator itself, so there the count is left out and its test
+// skipped; gcc's runtime lets the replacement stand.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZUMRO_COUNT_ALLOCS 0
+#endif
+#endif
+#ifndef ZUMRO_COUNT_ALLOCS
+#define ZUMRO_COUNT_ALLOCS 1
+#endif
+
 namespace {
 std::atomic<long> g_allocs{0};
 }
+#if ZUMRO_COUNT_ALLOCS
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -42,6 +55,7 @@ void operator delete(void* p, std::size_t) noexcept {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#endif  // ZUMRO_COUNT_ALLOCS
 
 namespace zumro::cave {
 namespace {
@@ -343,6 +357,7 @@ TEST(Solver, SameSeedGivesTheSameMovesAndTheyReplay) {
 }
 
 TEST(Solver, ALookAheadCopyAllocatesNothingAfterWarmUp) {
+    if (!ZUMRO_COUNT_ALLOCS) GTEST_SKIP() << "allocations are not counted under clang's thread sanitizer";
     const CaveDef c = CaveGen::make(3, 19, 2024);
     Solver bot;
     bot.sim.setup(c);

@@ -197,7 +197,8 @@ ProgressResult Progress::load_text(std::string_view text) {
     _read_text(doc, "race_car", p.race_car);
     if (const json* v = _find(doc, "race_owned"); v && v->is_array()) {
         // A set of the names taken so far keeps this linear in the list's length.
-        std::set<std::string_view> owned(p.race_owned.begin(), p.race_owned.end());
+        // (Copies: views into the list would dangle when it grows.)
+        std::set<std::string> owned(p.race_owned.begin(), p.race_owned.end());
         for (const json& e : *v) {
             if (!e.is_string()) continue;
             const auto& id = e.get_ref<const std::string&>();

@@ -1,17 +1,39 @@
-// The program's entry point: hands control to the application shell.
+// The program's entry point: reads the program's words, opens the window and
+// hands control to the shell until the player quits.
 #include <cstdio>
+#include <memory>
+#include <string>
 
-#ifdef ZUMRO_HAVE_APP
+#include "classic/scripts/game.h"
+#include "engine/app_loop.h"
+#include "engine/cmdline.h"
+#include "engine/files.h"
+#include "engine/scene_tree.h"
+#include "engine/window.h"
 #include "scripts/app.h"
-#endif
+#include "scripts/app_platform.h"
 
 int main(int argc, char** argv) {
-#ifdef ZUMRO_HAVE_APP
-    return zumro::run_app(argc, argv);
-#else
-    (void)argc;
-    (void)argv;
-    std::puts("zumro: the shell is not built yet; no play mode can start.");
-    return 0;
-#endif
+    using namespace zumro;
+    CmdLine::set(argc, argv);
+    std::string why;
+    auto window = Window::open({.title = "الخلد زمرو"}, &why);
+    if (!window) {
+        std::fprintf(stderr, "zumro: cannot open the window: %s\n", why.c_str());
+        return 1;
+    }
+    SceneTree tree;
+    SystemClock clock;
+    AppLoop loop(*window, tree, clock);
+    WindowPlatform platform(*window, loop);
+    GameFactory games = StubGames::factory();
+    games.classic = make_game_node<cave::Game>;
+    tree.root()->add_child(std::make_unique<App>(AppDeps{.platform = &platform,
+                                                         .data_dir = Files::data_dir(),
+                                                         .clock = &clock,
+                                                         .frame_clock = loop.fixed_step,
+                                                         .games = std::move(games)}));
+    int code = loop.run();
+    tree.root()->remove_child(tree.root()->children().front().get());  // the shell goes before the window
+    return code;
 }

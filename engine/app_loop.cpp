@@ -32,9 +32,11 @@ bool AppLoop::step(double dt) {
     bool alive = _win.poll(_events);
     for (InputEvent& e : _events) _tree.feed_input(e);
     _tree.advance(dt);
+    glm::ivec2 target = _win.begin_frame_target();
     _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
     _tree.draw(_canvas);
-    _stats = _win.backend().draw(_canvas, _win.drawable_size(), clear_color);
+    _stats = _win.backend().draw(_canvas, target, clear_color);
+    _win.end_frame_target();
     if (!_tree.capture_requested().empty() && _capture_path.empty())
         _capture_path = _tree.capture_requested();
     if (!_capture_path.empty()) {

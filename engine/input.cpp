@@ -8,6 +8,7 @@ void Input::release_all() {
     _keys.reset();
     _buttons = 0;
     _touches.clear();
+    _touch_index.clear();
     _primary_finger = -1;
 }
 
@@ -24,7 +25,14 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
                 out.push_back(ev);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 release_all();
+                ev.type = InputEvent::Type::FOCUS_LOST;
+                out.push_back(ev);
             }
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            release_all();
+            ev.type = InputEvent::Type::FOCUS_LOST;
+            out.push_back(ev);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -93,18 +101,27 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
             auto it = std::find_if(_touches.begin(), _touches.end(), [&](auto& t) { return t.first == id; });
             if (e.type == SDL_FINGERDOWN) {
                 if (it == _touches.end()) {
+                    int free_index = 0;
+                    while (std::find(_touch_index.begin(), _touch_index.end(), free_index) !=
+                           _touch_index.end())
+                        ++free_index;
                     _touches.emplace_back(id, p);
+                    _touch_index.push_back(free_index);
                     it = _touches.end() - 1;
                 }
                 if (_primary_finger < 0) _primary_finger = id;
             } else if (it == _touches.end()) {
                 return;  // a finger we never saw go down
             }
-            int index = static_cast<int>(it - _touches.begin());
+            size_t slot = static_cast<size_t>(it - _touches.begin());
             Vec2 rel = p - it->second;
             it->second = p;
             ev.pos = p;
-            ev.finger = index;
+            ev.finger = _touch_index[slot];
+            for (size_t i = 0; i < _touch_index.size(); ++i) {
+                bool lifting = e.type == SDL_FINGERUP && i == slot;
+                if (!lifting && _touch_index[i] < 32) ev.fingers_down |= 1u << _touch_index[i];
+            }
             if (e.type == SDL_FINGERMOTION) {
                 ev.type = InputEvent::Type::TOUCH_DRAG;
                 ev.relative = rel;
@@ -133,7 +150,8 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
                 out.push_back(m);
             }
             if (e.type == SDL_FINGERUP) {
-                _touches.erase(_touches.begin() + index);
+                _touches.erase(_touches.begin() + static_cast<std::ptrdiff_t>(slot));
+                _touch_index.erase(_touch_index.begin() + static_cast<std::ptrdiff_t>(slot));
                 if (id == _primary_finger) _primary_finger = -1;
             }
             return;

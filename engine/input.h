@@ -3,8 +3,12 @@
 // Positions are in design-canvas units (the same as screen layers). Keys are
 // physical (USB usage numbers, layout-independent). Every touch is reported
 // as a TOUCH event and, for the first finger, also as mouse events marked
-// `emulated`, so that menus work with either. The phone's back request is its
-// own BACK event; Escape on a desktop stays a KEY event. A node that uses an
+// `emulated`, so that menus work with either. A finger keeps its touch index
+// from press to release: the lowest index free when it went down, so other
+// fingers lifting never renumber it. The phone's back request is its
+// own BACK event; Escape on a desktop stays a KEY event. Losing the focus
+// (or, on a phone, going to the background) releases everything held and
+// is reported as FOCUS_LOST, so a game can pause and save. A node that uses an
 // event sets `handled`, and the tree stops passing it on.
 //
 //   Input in;  in.feed(sdl_event, mapping, out_events);  // Window does this
@@ -52,7 +56,8 @@ struct InputEvent {
         TOUCH_DRAG,
         BACK,
         QUIT,
-        RESIZED
+        RESIZED,
+        FOCUS_LOST  // the window lost the keyboard focus, or the app goes to the background
     };
     Type type = Type::KEY;
     bool pressed = false;  // KEY, MOUSE_BUTTON, TOUCH
@@ -65,6 +70,9 @@ struct InputEvent {
     int finger = 0;         // TOUCH, TOUCH_DRAG: 0 for the first finger down
     bool emulated = false;  // a mouse event made from a touch
     bool handled = false;
+    // TOUCH, TOUCH_DRAG: bit i set for each touch index down after this
+    // event, so a listener can drop fingers whose release it never saw.
+    uint32_t fingers_down = 0;
 };
 
 // How window pixels map to the design canvas.
@@ -98,6 +106,7 @@ private:
     uint32_t _buttons = 0;
     Vec2 _mouse{0, 0};
     std::vector<std::pair<int64_t, Vec2>> _touches;  // SDL finger id -> position
+    std::vector<int> _touch_index;                   // the touch index of each of _touches
     int64_t _primary_finger = -1;
 };
 

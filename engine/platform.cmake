@@ -14,8 +14,10 @@ set(_engine_platform_sources
   texture.cpp
   shader_material.cpp
   gl_backend.cpp
+  gl_stretch.cpp
   input.cpp
   window.cpp
+  haptics.cpp
   font.cpp
   node.cpp
   scene_tree.cpp

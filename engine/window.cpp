@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +45,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opt, std::string* reas
 Window::~Window() {
     // The backend's GL objects go while the context is still current.
     _gl.reset();
+    if (_ctx) _offscreen.release();
     if (_ctx) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_ctx));
     if (_win) SDL_DestroyWindow(_win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,8 +94,27 @@ Vec2 Window::fit_viewport(Vec2 design, glm::ivec2 px) {
     return {px.x / scale, px.y / scale};
 }
 
-float Window::pixel_scale() const {
+glm::ivec2 Window::render_size() const {
     glm::ivec2 px = drawable_size();
+    if (_stretch == Stretch::CANVAS_ITEMS) return px;
+    Vec2 vp = viewport();
+    glm::ivec2 own{static_cast<int>(std::lround(vp.x)), static_cast<int>(std::lround(vp.y))};
+    return own.x > 0 && own.y > 0 ? own : px;
+}
+
+glm::ivec2 Window::begin_frame_target() {
+    glm::ivec2 px = drawable_size(), want = render_size();
+    _offscreen_used = want != px && _offscreen.begin(want);
+    return _offscreen_used ? want : px;
+}
+
+void Window::end_frame_target() {
+    if (_offscreen_used) _offscreen.end(drawable_size());
+    _offscreen_used = false;
+}
+
+float Window::pixel_scale() const {
+    glm::ivec2 px = render_size();
     Vec2 vp = viewport();
     return vp.y > 0 ? px.y / vp.y : 1.0f;
 }

@@ -8,6 +8,11 @@
 //
 // The 1280 x 720 design canvas keeps its height of 720 and grows in width on
 // wide windows (and keeps 1280 across, growing in height, on tall ones).
+// Stretch: the canvas is drawn at the window's resolution (CANVAS_ITEMS, the
+// default) or at the design canvas's own size, one pixel per unit, and the
+// finished picture stretched over the window (VIEWPORT: cheaper on a large
+// screen, a little softer). A frame is drawn between begin_frame_target(),
+// which gives the size to draw at, and end_frame_target().
 // Headless is true under SDL_VIDEODRIVER=offscreen or dummy; the offscreen
 // driver still gives a real GL context (Mesa's software renderer), so tests
 // render and read back frames. Safe-area insets are zero on desktops.
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "engine/gl_backend.h"
+#include "engine/gl_stretch.h"
 #include "engine/input.h"
 
 struct SDL_Window;
@@ -32,6 +38,8 @@ struct WindowOptions {
     bool vsync = true;
     Vec2 design_size{1280, 720};
 };
+
+enum class Stretch : uint8_t { CANVAS_ITEMS, VIEWPORT };
 
 struct Insets {
     float left = 0, top = 0, right = 0, bottom = 0;
@@ -54,8 +62,19 @@ public:
     glm::ivec2 drawable_size() const;  // device pixels
     glm::ivec2 window_size() const;    // SDL window coordinates
     Vec2 viewport() const { return fit_viewport(_opt.design_size, drawable_size()); }
-    float pixel_scale() const;  // device pixels per canvas unit
+    float pixel_scale() const;  // drawn pixels per canvas unit (1 under VIEWPORT)
     ViewMapping view_mapping() const { return {Vec2(window_size()), viewport()}; }
+
+    void set_stretch(Stretch s) { _stretch = s; }
+    Stretch stretch() const { return _stretch; }
+    // The pixels the canvas is drawn at: the drawable, or under VIEWPORT the
+    // viewport at one pixel per unit.
+    glm::ivec2 render_size() const;
+    // Binds where this frame is drawn (the window, or the offscreen picture
+    // that is stretched) and returns its size in pixels.
+    glm::ivec2 begin_frame_target();
+    // Stretches an offscreen frame onto the window; before capture() and present().
+    void end_frame_target();
 
     // The expand rule on its own, for tests.
     static Vec2 fit_viewport(Vec2 design, glm::ivec2 pixels);
@@ -80,6 +99,9 @@ private:
     Input _input;
     std::unique_ptr<GlBackend> _gl = std::make_unique<GlBackend>();
     bool _quit = false;
+    Stretch _stretch = Stretch::CANVAS_ITEMS;
+    GlStretch _offscreen;
+    bool _offscreen_used = false;
 };
 
 }  // namespace zumro

@@ -18,6 +18,9 @@
 // the caller may still touch its members until it returns. Main thread only.
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace zumro {
 
 class Audio;
@@ -33,7 +36,7 @@ public:
     // The shell's sound manager; null when there is none.
     virtual Audio* audio() = 0;
     // The interface font (the Arabic font at weight 700); null when none loads.
-    virtual const Font* font() const = 0;
+    virtual std::shared_ptr<Font> font() const = 0;
     // A mobile build, a touch screen, or --touch.
     virtual bool touch_ui() const = 0;
     // The run scene asks this to know it runs inside the shell's layout.
@@ -43,6 +46,11 @@ public:
     virtual void back_from_platformer() = 0;
     virtual void back_from_racing() = 0;
     virtual void toggle_fullscreen() = 0;
+    // A one-line message on the menu layer (seen once the menu shows again).
+    virtual void toast(const std::string& text, double seconds = 2.0) {
+        (void)text;
+        (void)seconds;
+    }
 };
 
 }  // namespace zumro

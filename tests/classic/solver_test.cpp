@@ -8,54 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "classic/scripts/cave_gen.h"
 #include "classic/scripts/replay.h"
+#include "tests/alloc_count.h"
 #include "tests/classic/sim_fixture.h"
-
-// Counts heap allocations so a test can prove a code path makes none. The
-// thread sanitizer's runtime as clang links it (statically) defines the
-// global allocator itself, so there the count is left out and its test
-// skipped; gcc's runtime lets the replacement stand.
-#if defined(__clang__) && defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZUMRO_COUNT_ALLOCS 0
-#endif
-#endif
-#ifndef ZUMRO_COUNT_ALLOCS
-#define ZUMRO_COUNT_ALLOCS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-#if ZUMRO_COUNT_ALLOCS
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-#endif  // ZUMRO_COUNT_ALLOCS
 
 namespace zumro::cave {
 namespace {
@@ -357,19 +318,19 @@ TEST(Solver, SameSeedGivesTheSameMovesAndTheyReplay) {
 }
 
 TEST(Solver, ALookAheadCopyAllocatesNothingAfterWarmUp) {
-    if (!ZUMRO_COUNT_ALLOCS) GTEST_SKIP() << "allocations are not counted under clang's thread sanitizer";
+    if (!zumro::test::counting()) GTEST_SKIP() << "allocations are not counted in this build";
     const CaveDef c = CaveGen::make(3, 19, 2024);
     Solver bot;
     bot.sim.setup(c);
     for (int i = 0; i < 40; ++i) bot.sim.tick(TickInput{});
     const std::vector<int> plan = {3, 3, 0, 0, 0, 1, 2, 2};
     bot._safe(plan, plan.size());  // warm-up: the probe takes the grid's size
-    const long before = g_allocs.load();
+    const long before = zumro::test::allocations();
     for (int i = 0; i < 50; ++i) {
         bot.probe.copy_from(bot.sim);
         bot._safe(plan, plan.size());
     }
-    EXPECT_EQ(g_allocs.load() - before, 0);
+    EXPECT_EQ(zumro::test::allocations() - before, 0);
 }
 
 // Hashes of the bot's solutions pin it against unnoticed change. A change

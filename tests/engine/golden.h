@@ -14,8 +14,10 @@
 
 namespace zumro::test {
 
-inline Image load_golden(const std::string& golden_name) {
-    return Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/" + golden_name);
+// Goldens live in tests/engine/golden/ unless a test names its own folder
+// (relative to the source tree).
+inline Image load_golden(const std::string& golden_name, const std::string& folder = "tests/engine/golden") {
+    return Image::load(std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/" + folder + "/" + golden_name);
 }
 
 // `where` names the picture to look at when they differ.
@@ -33,16 +35,16 @@ inline void expect_near(const Image& got, const Image& want, const std::string& 
                       << "); see " << where;
 }
 
-inline void expect_matches_golden(const std::string& actual_png, const std::string& golden_name) {
+inline void expect_matches_golden(const std::string& actual_png, const std::string& golden_name,
+                                  const std::string& folder = "tests/engine/golden") {
     Image got = Image::load(actual_png);
     ASSERT_FALSE(got.empty()) << "no capture at " << actual_png;
     if (const char* up = std::getenv("ZUMRO_UPDATE_GOLDEN"); up && *up == '1') {
-        const std::string golden =
-            std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/tests/engine/golden/" + golden_name;
+        const std::string golden = std::string(ZUMRO_SOURCE_DIR_FOR_TESTS) + "/" + folder + "/" + golden_name;
         ASSERT_TRUE(got.save_png(golden).ok);
         GTEST_SKIP() << "golden picture written: " << golden;
     }
-    expect_near(got, load_golden(golden_name), actual_png);
+    expect_near(got, load_golden(golden_name, folder), actual_png);
 }
 
 }  // namespace zumro::test

@@ -90,6 +90,45 @@ TEST(Input, TouchesAreAlsoEmulatedMouse) {
     EXPECT_TRUE(out.empty());
 }
 
+// A finger keeps its index while others lift; a new finger takes the lowest
+// free one. Each touch event says which indexes are down after it.
+TEST(Input, TouchIndexHoldsFromPressToRelease) {
+    Input in;
+    ViewMapping map;
+    std::vector<InputEvent> out;
+    auto touches_only = [&] {
+        std::vector<InputEvent> t;
+        for (auto& e : out)
+            if (e.type == InputEvent::Type::TOUCH || e.type == InputEvent::Type::TOUCH_DRAG) t.push_back(e);
+        out.clear();
+        return t;
+    };
+    in.feed(finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f), map, out);
+    in.feed(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), map, out);
+    in.feed(finger(SDL_FINGERUP, 7, 0.1f, 0.1f), map, out);
+    in.feed(finger(SDL_FINGERMOTION, 9, 0.6f, 0.5f), map, out);
+    in.feed(finger(SDL_FINGERDOWN, 4, 0.2f, 0.2f), map, out);
+    in.feed(finger(SDL_FINGERUP, 9, 0.6f, 0.5f), map, out);
+    auto t = touches_only();
+    ASSERT_EQ(t.size(), 6u);
+    const int want_index[] = {0, 1, 0, 1, 0, 1};
+    const uint32_t want_down[] = {0b01, 0b11, 0b10, 0b10, 0b11, 0b01};
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].finger, want_index[i]) << "event " << i;
+        EXPECT_EQ(t[i].fingers_down, want_down[i]) << "event " << i;
+    }
+    // Focus lost: the next finger starts again from index 0 with nothing else down.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    in.feed(focus, map, out);
+    in.feed(finger(SDL_FINGERDOWN, 11, 0.3f, 0.3f), map, out);
+    t = touches_only();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].finger, 0);
+    EXPECT_EQ(t[0].fingers_down, 0b01u);
+}
+
 TEST(Input, MousePositionsInCanvasUnits) {
     Input in;
     ViewMapping map{{640, 360}, {1280, 720}};
@@ -104,6 +143,24 @@ TEST(Input, MousePositionsInCanvasUnits) {
     EXPECT_EQ(out[0].pos, Vec2(200, 100));
     EXPECT_TRUE(in.is_mouse_pressed(MouseButton::RIGHT));
     EXPECT_FALSE(out[0].emulated);
+}
+
+TEST(Input, LosingTheFocusReleasesKeysAndIsReported) {
+    Input in;
+    ViewMapping map;
+    std::vector<InputEvent> out;
+    in.feed(key(SDL_SCANCODE_RIGHT, true), map, out);
+    for (Uint32 type :
+         {static_cast<Uint32>(SDL_WINDOWEVENT), static_cast<Uint32>(SDL_APP_WILLENTERBACKGROUND)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        out.clear();
+        in.feed(e, map, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].type, InputEvent::Type::FOCUS_LOST);
+        EXPECT_FALSE(in.is_key_pressed(Key::RIGHT));
+    }
 }
 
 TEST(Window, DesignCanvasKeepsHeightOnWideWindows) {

@@ -1,0 +1,120 @@
+// The shell, headless (SDL_VIDEODRIVER=offscreen, dummy sound):
+//  - StartToFirstMenuFrame: the window opens, the shell starts (font, save,
+//    sound manager, menu) and the first menu frame is drawn and shown.
+//    Goal: under 300 ms in a Release build.
+//  - MenuFrameCpu: one main-page frame on the CPU, update and recording of
+//    the canvas (not the rasteriser), with the selection moving now and then;
+//    counters mean_ms and p99_ms of the thread's CPU time, and the draw calls
+//    of a real frame. Goal: under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/app_loop.h"
+#include "engine/canvas.h"
+#include "engine/cmdline.h"
+#include "engine/files.h"
+#include "engine/scene_tree.h"
+#include "engine/window.h"
+#include "scripts/app.h"
+#include "scripts/app_platform.h"
+
+using namespace zumro;
+
+namespace {
+
+void headless() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    static std::string home;
+    if (home.empty()) {
+        char pattern[] = "/tmp/zumro-bench-XXXXXX";
+        home = mkdtemp(pattern);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+    }
+    CmdLine::set(std::vector<std::string>{});
+}
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Shell {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneTree> tree;
+    SystemClock clock;
+    std::unique_ptr<AppLoop> loop;
+    std::unique_ptr<WindowPlatform> platform;
+    App* app = nullptr;
+
+    explicit Shell(std::unique_ptr<Window> w) : window(std::move(w)) {
+        tree = std::make_unique<SceneTree>();
+        loop = std::make_unique<AppLoop>(*window, *tree, clock);
+        platform = std::make_unique<WindowPlatform>(*window, *loop);
+        AppDeps d;
+        d.platform = platform.get();
+        d.data_dir = Files::data_dir();
+        d.clock = &clock;
+        app = tree->root()->add_child(std::make_unique<App>(std::move(d)));
+    }
+    ~Shell() { tree.reset(); }
+};
+
+std::unique_ptr<Window> open_window() {
+    return Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
+}
+
+void StartToFirstMenuFrame(benchmark::State& state) {
+    headless();
+    for (auto _ : state) {
+        auto shell = std::make_unique<Shell>(open_window());
+        shell->loop->step(1.0 / 60);
+        benchmark::DoNotOptimize(shell->app->menu);
+        state.PauseTiming();
+        shell.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel("window open + start-up + first frame drawn");
+}
+BENCHMARK(StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void MenuFrameCpu(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    for (int i = 0; i < 10; ++i) shell.loop->step(1.0 / 60);  // glyphs in the atlas, layout settled
+    int draw_calls = shell.loop->last_stats().draw_calls;
+    Canvas canvas;
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        double t0 = thread_cpu_ms();
+        if (++frame % 30 == 0) {
+            InputEvent e;
+            e.type = InputEvent::Type::KEY;
+            e.pressed = true;
+            e.key = (frame / 30) % 8 < 4 ? Key::DOWN : Key::UP;
+            shell.tree->feed_input(e);
+        }
+        shell.tree->advance(1.0 / 60);
+        canvas.begin_frame(shell.window->viewport(), shell.window->pixel_scale());
+        shell.tree->draw(canvas);
+        shell.tree->end_frame();
+        ms.push_back(thread_cpu_ms() - t0);
+    }
+    std::sort(ms.begin(), ms.end());
+    double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
+    state.counters["mean_ms"] = mean;
+    state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = draw_calls;
+}
+BENCHMARK(MenuFrameCpu)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace

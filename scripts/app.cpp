@@ -1,0 +1,404 @@
+#include "scripts/app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/cmdline.h"
+#include "engine/font.h"
+#include "engine/scene_tree.h"
+#include "platformer/names.h"
+#include "scripts/assets.h"
+#include "scripts/audio.h"
+#include "scripts/menu.h"
+#include "scripts/mixer_backend.h"
+#include "scripts/touch_controls.h"
+
+namespace zumro {
+
+namespace {
+
+int plat_world_of(int g) {
+    return std::clamp(plat::Names::world_of(g), 0, plat::Names::WORLDS - 1);
+}
+
+}  // namespace
+
+App::App(AppDeps deps) : _deps(std::move(deps)) {
+    name = "app";
+}
+
+App::~App() = default;
+
+int64_t App::now_ms() const {
+    if (_deps.frame_clock) return static_cast<int64_t>(std::llround(_frame_time_s * 1000.0));
+    const Clock& c = _deps.clock ? *_deps.clock : static_cast<const Clock&>(_system_clock);
+    return static_cast<int64_t>(c.ticks_msec());
+}
+
+void App::ready() {
+    AppPlatform& platform = *_deps.platform;
+    if (SceneTree* tree = get_tree()) {
+        // F11 is the shell's before any node sees it, also while a game runs.
+        _router = std::make_unique<InputRouter>(*tree);
+        tree->input_router = [this](InputEvent& e) {
+            if (e.type == InputEvent::Type::KEY && e.pressed && !e.repeat && e.key == Key::F11) {
+                toggle_fullscreen();
+                e.handled = true;
+                return;
+            }
+            _router->route(e);
+        };
+    }
+
+    platform.set_clear_color(CLEAR);
+    font_ptr = Assets::arabic_font(700);
+    options = ShellOptions::read(CmdLine::words());
+
+    _progress = Progress(Progress::path_in(_deps.data_dir, Progress::FILE_NAME));
+    if (!options.fresh) _progress.load_from();
+    apply_touch_options();
+    for (int level : options.render_levels) {
+        _progress.render_level = level;
+        apply_render_level();
+    }
+    if (options.touch_style_stick) TouchControls::settings().style = "stick";  // this run only
+    shot_path = options.shot_path;
+    shot_frame = options.shot_frame;
+    if (!shot_path.empty() && shot_frame < 1)
+        std::fprintf(stderr, "zumro: --shot= saves nothing without --shot-frame= of 1 or more\n");
+    sound_group = options.sound_group;
+    voice_section = options.voice_section;
+
+    if (options.fullscreen_at_start(platform.is_mobile_build(), _progress.fullscreen))
+        platform.set_fullscreen(true);
+    _touch_ui = platform.is_mobile_build() || platform.has_touch_screen() || options.touch;
+
+    auto backend = _deps.sound_backend ? _deps.sound_backend() : std::make_unique<MixerBackend>();
+    _audio = add_child(std::make_unique<Audio>(std::move(backend), [this] { return now_ms(); }));
+    _audio->start();
+    for (const char* bus : Audio::BUS_NAMES)
+        if (auto v = _progress.audio_volumes.find(bus); v != _progress.audio_volumes.end())
+            _audio->volumes[bus] = v->second;
+    _audio->apply_volumes();
+
+    if (options.selftest_audio) {
+        _selftest_audio();
+        return;
+    }
+
+    stage = add_child(std::make_unique<Node>());
+    stage->name = "stage";
+    menu = add_child(std::make_unique<Menu>(*this));
+    _build_pages();
+    menu->build_ui();
+    _laid_out_vp = platform.viewport();
+    menu->layout(_laid_out_vp);
+
+    const DirectStart& start = options.start;
+    switch (start.kind) {
+        case DirectStart::CLASSIC:
+            start_classic("");
+            return;
+        case DirectStart::PHYSICS_DEV:
+            start_physics(true);
+            return;
+        case DirectStart::PLATFORMER:
+            // A developer run starts from the player's save and writes only its own file.
+            _progress.save_path = Progress::path_in(_deps.data_dir, Progress::DEV_PLAT_FILE);
+            start_platformer(start.value);
+            return;
+        case DirectStart::RACING:
+            _progress.save_path = Progress::path_in(_deps.data_dir, Progress::DEV_RACE_FILE);
+            start_racing(start.value);
+            return;
+        case DirectStart::STORY:
+            _progress.save_path = Progress::path_in(_deps.data_dir, Progress::DEV_STORY_FILE);
+            _progress.story_step = start.value;
+            start_story(false);
+            return;
+        case DirectStart::NONE:
+            break;
+    }
+
+    menu->show_page("main");
+    if (options.wants_splash(platform.is_headless()) && _deps.make_splash) {
+        if (auto splash = _deps.make_splash(_audio)) add_child(std::move(splash));
+    }
+    for (const std::string& p : options.pages) menu->show_page(p);
+    for (int s : options.sels) menu->select(s);
+    _menu_music();
+}
+
+void App::_selftest_audio() {
+    // The sound self-test itself is not built yet: the run ends as it will.
+    _selftest_left = 0.3;
+}
+
+void App::process(double delta) {
+    ++frame;
+    _frame_time_s += delta;
+    if (_selftest_left > 0) {
+        _selftest_left -= delta;
+        if (_selftest_left <= 0 && get_tree()) get_tree()->quit();
+        return;
+    }
+    if (menu) {
+        Vec2 vp = _deps.platform->viewport();
+        if (vp != _laid_out_vp) {
+            _laid_out_vp = vp;
+            menu->layout(vp);
+        }
+    }
+    if (game && _deps.platform->is_mobile_build() && watchdog.frame(delta, _progress.render_level)) {
+        _progress.save_to();
+        apply_render_level();
+    }
+    if (menu) menu->frame(delta);
+    if (!shot_path.empty() && !game && frame == static_cast<uint64_t>(std::max(0, shot_frame)) && get_tree())
+        get_tree()->capture_frame(shot_path, true);
+}
+
+void App::input(InputEvent& e) {
+    if (e.type == InputEvent::Type::MOUSE_MOTION && (e.relative.x != 0 || e.relative.y != 0))
+        mouse_moved_ms = now_ms();
+}
+
+void App::unhandled_input(InputEvent& e) {
+    if (!menu) return;
+    if (e.type == InputEvent::Type::BACK) {
+        if (game) return;  // a running mode answers the back request itself
+        e.handled = true;
+        int64_t now = now_ms();
+        if (now - last_back_ms < 300 || now < ignore_input_until) return;
+        last_back_ms = now;
+        menu->back();
+        return;
+    }
+    if (menu->visible && menu->key(e)) e.handled = true;
+}
+
+// ---- starting and ending a play mode ----
+
+void App::start_classic(const std::string& mode) {
+    _enter_game(_deps.games.classic({.app = this, .game_mode = mode}), "classic");
+}
+
+void App::start_platformer(int g) {
+    plat_world = plat_world_of(g);
+    _enter_game(_deps.games.platformer({.app = this, .level_g = g}), "platformer");
+}
+
+void App::start_racing(int g) {
+    _enter_game(_deps.games.racing({.app = this, .level_g = g}), "racing");
+}
+
+void App::start_physics(bool dev) {
+    _enter_game(_deps.games.physics({.app = dev ? nullptr : this}), "physics");
+}
+
+void App::start_story(bool restart) {
+    if (restart || _progress.story_step >= STORY_STEPS) _progress.story_step = 0;
+    // The journey's scenes are not built yet: it ends at once, as a
+    // cancelled journey does, with the saved step unchanged.
+    back_to_menu();
+    toast(StubGame::not_ready_text("رحلة زمرو"), 3.0);
+}
+
+void App::_enter_game(GameNode made, const std::string& kind) {
+    if (!made.node || !stage) return;
+    watchdog.restart();
+    game = made.node.get();
+    game_kind = kind;
+    _game_level = std::move(made.level_g);
+    if (menu) menu->visible = false;
+    if (_audio) _audio->play_music("");
+    stage->add_child(std::move(made.node));
+}
+
+int App::_release_game() {
+    int g = game && _game_level ? _game_level() : 0;
+    if (game) game->queue_free();
+    game = nullptr;
+    _game_level = {};
+    return g;
+}
+
+void App::_return_common() {
+    game_kind.clear();
+    _deps.platform->set_clear_color(CLEAR);
+    if (menu) menu->visible = true;
+    ignore_input_until = now_ms() + RETURN_INPUT_PAUSE_MS;
+}
+
+void App::back_to_menu() {
+    _release_game();
+    if (_audio) {
+        _audio->stop_voice();
+        _audio->set_ambience(false, false, {});
+    }
+    _return_common();
+    if (menu) {
+        menu->show_page("main");
+        menu->select(last_game_row);
+    }
+    _menu_music();
+    if (!watchdog.note.empty()) {
+        toast(watchdog.note, 5.0);
+        watchdog.note.clear();
+    }
+}
+
+void App::back_from_platformer() {
+    int g = _release_game();
+    _return_common();
+    plat_world = plat_world_of(g);
+    if (menu) {
+        menu->show_page("plat");
+        menu->select(plat_world * 2 + 1);
+    }
+    _menu_music();
+}
+
+void App::back_from_racing() {
+    int g = _release_game();
+    _return_common();
+    if (menu) {
+        menu->show_page("race");
+        int rows = static_cast<int>(menu->items.size());
+        menu->select(g >= 0 ? (g / 5) * 2 + 1 : std::max(0, rows - 3));
+    }
+    _menu_music();
+}
+
+void App::_menu_music() {
+    if (!_audio) return;
+    const auto& themes = Menu::themes();
+    auto it = themes.find(menu && !menu->cur_theme.empty() ? menu->cur_theme : "default");
+    if (it == themes.end()) it = themes.find("default");
+    _audio->play_music(it->second.music);
+}
+
+void App::toast(const std::string& text, double seconds) {
+    if (menu) menu->toast(text, seconds);
+}
+
+// ---- render level and fullscreen ----
+
+void App::apply_touch_options() {
+    TouchControls::apply_saved(_progress);
+    apply_render_level();
+}
+
+void App::apply_render_level() {
+    _deps.platform->set_sharp(_progress.render_level >= 1);
+}
+
+bool App::is_fullscreen() const {
+    if (_deps.platform->is_headless()) return _progress.fullscreen;
+    return _deps.platform->is_fullscreen();
+}
+
+void App::toggle_fullscreen() {
+    if (_deps.platform->is_mobile_build()) return;
+    bool on = !is_fullscreen();
+    _deps.platform->set_fullscreen(on);
+    _progress.fullscreen = on;
+    _progress.save_to();
+    if (!game && menu && menu->visible && menu->page == "settings") {
+        int keep = menu->sel;
+        menu->show_page("settings");
+        menu->select(keep);
+    } else {
+        toast(std::string("ملء الشاشة: ") + (on ? "مفعّل" : "متوقف"), 1.5);
+    }
+}
+
+// ---- pages ----
+
+std::string App::_story_sub() const {
+    int step = _progress.story_step;
+    if (step <= 0 || step >= STORY_STEPS) return "رحلة زمرو ليلاقي خريطة أبوه: مغارات ومغامرات ومشاهد";
+    return "متابعة الرحلة (الخطوة " + std::to_string(step + 1) + " من " + std::to_string(STORY_STEPS) + ")";
+}
+
+void App::_build_pages() {
+    menu->builders["main"] = [this] {
+        MenuPage p{"الخلد زمرو", {}};
+        p.items = {
+            {.title = "رحلة زمرو",
+             .sub = _story_sub(),
+             .act =
+                 [this] {
+                     last_game_row = 0;
+                     start_story(false);
+                 },
+             .theme = "story"},
+            {.title = "كنوز المغارات",
+             .sub = "احفر واجمع الألماس: الرحلة الكاملة، تحدّي الوقت، مغارة لا تنتهي، مغارة اليوم، الظلام",
+             .act =
+                 [this] {
+                     last_game_row = 1;
+                     menu->show_page("modes");
+                 },
+             .theme = "caves"},
+            {.title = "حفّار المنجم",
+             .sub = "حفر بفيزياء حقيقية: رمل وصخور وماء وغاز",
+             .act =
+                 [this] {
+                     last_game_row = 2;
+                     start_physics(false);
+                 },
+             .theme = "dig"},
+            {.title = "زمرو فوق الأرض",
+             .sub = "ركض وقفز بالشمس والليل: سوسة وأنفاق ونار، ومئة مرحلة",
+             .act =
+                 [this] {
+                     last_game_row = 3;
+                     menu->show_page("plat");
+                 },
+             .theme = "run"},
+            {.title = "سباق التلال",
+             .sub = "سيارة منجم فوق تلال: بنزين وفرامل وعملات، ومئة سباق وسيارات وتحسينات",
+             .act =
+                 [this] {
+                     last_game_row = 4;
+                     menu->show_page("race");
+                 },
+             .theme = "race"},
+            {.title = "الصوت والإعدادات", .act = [this] { menu->show_page("settings"); }, .theme = "default"},
+        };
+        if (!_deps.platform->is_mobile_build())
+            p.items.push_back({.title = "خروج",
+                               .act =
+                                   [this] {
+                                       if (get_tree()) get_tree()->quit();
+                                   },
+                               .theme = "default"});
+        return p;
+    };
+    menu->builders["modes"] = [this] {
+        struct Mode {
+            const char *title, *sub, *mode;
+        };
+        static constexpr Mode MODES[] = {
+            {"الرحلة الكاملة", "5 عوالم، 100 مغارة ودروس، وبالنجوم تفتح الباقي", ""},
+            {"تحدّي الوقت", "نفس المغارات بوقت أقصر بكتير", "time"},
+            {"مغارة لا تنتهي", "مغارات جديدة كل مرة تزيد صعوبتها لحد ما تخلص أرواحك", "endless"},
+            {"مغارة اليوم", "مغارة وحدة كل يوم، نفسها لكل الناس", "daily"},
+            {"الظلام", "ما بتشوف غير حوالين المصباح", "dark"},
+        };
+        MenuPage p{"كنوز المغارات", {}};
+        for (const Mode& m : MODES) {
+            std::string mode = m.mode;
+            p.items.push_back({.title = m.title, .sub = m.sub, .act = [this, mode] {
+                                   last_game_row = 1;
+                                   start_classic(mode);
+                               }});
+        }
+        p.items.push_back({.title = "رجوع", .act = [this] { menu->show_page("main"); }});
+        return p;
+    };
+}
+
+}  // namespace zumro

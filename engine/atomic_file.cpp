@@ -88,6 +88,27 @@ size_t remove_leftover_temps(const std::string& path) {
     return removed;
 }
 
+FileResult set_aside_file(const std::string& path, std::string& moved_to) {
+    moved_to.clear();
+    const std::string target = _target_of(path);
+    if (target.empty()) return {false, "the symbolic links of " + path + " go round in a loop"};
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {true, ""};
+        return _fail("cannot look at", target);
+    }
+    for (int n = 1; n <= MAX_SET_ASIDE; ++n) {
+        const std::string bad = target + (n == 1 ? ".bad" : ".bad." + std::to_string(n));
+        if (::lstat(bad.c_str(), &st) == 0 || errno != ENOENT) continue;  // taken, or cannot tell
+        if (::rename(target.c_str(), bad.c_str()) != 0) return _fail("cannot set aside", target);
+        _sync_folder(_folder_of(target));
+        moved_to = bad;
+        return {true, ""};
+    }
+    return {false, "cannot set aside " + target + ": " + std::to_string(MAX_SET_ASIDE) +
+                       " older ones are already kept beside it"};
+}
+
 FileResult write_file_atomic(const std::string& path, std::string_view bytes) {
     return write_file_atomic(path, bytes, nullptr);
 }

@@ -40,6 +40,15 @@ FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 // many were removed.
 size_t remove_leftover_temps(const std::string& path);
 
+// Moves a save that cannot be read out of the way of the next save, so it is
+// never overwritten: beside itself as "<name>.bad", or "<name>.bad.2",
+// "<name>.bad.3" ... when older ones are there (none is ever replaced, and at
+// most MAX_SET_ASIDE are kept). Through a symbolic link the file it points at
+// is moved and the link stays. On success `moved_to` gets the new path, or ""
+// when nothing was there; on failure nothing has moved.
+inline constexpr int MAX_SET_ASIDE = 100;
+FileResult set_aside_file(const std::string& path, std::string& moved_to);
+
 // The same, calling `before_rename(temp_path)` once the temporary file is
 // complete and synced, just before it replaces `path`. Tests use it to stop a
 // save at its most delicate moment.

@@ -301,26 +301,15 @@ ProgressResult Progress::save_to(std::string_view path) const {
 }
 
 ProgressResult Progress::_set_aside(const std::string& file) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // The file itself, not a link to it: the link stays and the save goes
-    // through it to a new file.
-    const fs::path real = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    if (ec || !fs::exists(fs::symlink_status(real, ec))) {
-        notes.unreadable.clear();  // gone meanwhile: nothing left to keep
-        return {true, ""};
-    }
-    for (int n = 1; n <= MAX_SET_ASIDE; ++n) {
-        const fs::path bad = real.string() + (n == 1 ? ".bad" : ".bad." + std::to_string(n));
-        if (fs::symlink_status(bad, ec).type() != fs::file_type::not_found) continue;  // taken, or unknown
-        if (std::rename(real.c_str(), bad.c_str()) != 0) break;
-        notes.set_aside = bad.string();
-        notes.unreadable.clear();
-        std::fprintf(stderr, "progress: %s\nprogress: the unreadable save is kept as %s; a new one starts\n",
-                     notes.unreadable_reason.c_str(), notes.set_aside.c_str());
-        return {true, ""};
-    }
-    return {false, "not overwriting " + file + ", which could not be read and cannot be set aside"};
+    std::string moved_to;
+    const FileResult r = set_aside_file(file, moved_to);
+    if (!r.ok) return {false, "not overwriting " + file + ", which could not be read: " + r.reason};
+    notes.unreadable.clear();
+    if (moved_to.empty()) return {true, ""};  // gone meanwhile: nothing left to keep
+    notes.set_aside = moved_to;
+    std::fprintf(stderr, "progress: %s\nprogress: the unreadable save is kept as %s; a new one starts\n",
+                 notes.unreadable_reason.c_str(), moved_to.c_str());
+    return {true, ""};
 }
 
 bool Progress::_same_file(const std::string& a, const std::string& b) {

@@ -21,7 +21,7 @@
 // A file that is there but cannot be loaded (not JSON, not an object, a bad
 // byte, over MAX_FILE_BYTES, unreadable) is never overwritten: the first
 // save over it first moves it aside, beside it as "<name>.bad" (".bad.2",
-// ".bad.3" ... when an older one is there), prints one line on stderr and
+// ".bad.3" ... when an older one is there; zumro::set_aside_file), prints one line on stderr and
 // leaves the new name in notes.set_aside for the shell to tell the player
 // (SET_ASIDE_TOAST), once. A file that loads is never touched. A refusal's
 // reason says what is wrong and where (line, column and byte).
@@ -95,8 +95,6 @@ public:
 
     // A real save is a few KiB; a larger file is refused with a reason.
     static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
-    // Unreadable saves kept side by side before a save gives up on setting one aside.
-    static constexpr int MAX_SET_ASIDE = 100;
     // What the shell shows once when an unreadable save was set aside.
     static constexpr std::string_view SET_ASIDE_TOAST =
         "ما قدرنا نقرا ملف الحفظ، خلّيناه على جنب وبلّشنا حفظ جديد";

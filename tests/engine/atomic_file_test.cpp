@@ -201,6 +201,55 @@ TEST_F(AtomicFile, ASaveRemovesOnlyItsOwnLeftoverTemporaryFiles) {
     EXPECT_TRUE(fs::exists(dir / "real" / "save.json.tmp-Zz9Zz9"));
 }
 
+TEST_F(AtomicFile, SettingAsideTakesTheFirstFreeNameAndReplacesNothing) {
+    const std::string p = path("save.json");
+    struct Case {
+        const char* what;
+        std::vector<const char*> kept;  // older ones beside the file
+        const char* want;               // where it goes; "" for nowhere
+    };
+    const Case cases[] = {
+        {"the first", {}, "save.json.bad"},
+        {"with an older one", {"save.json.bad"}, "save.json.bad.2"},
+        {"with a gap", {"save.json.bad", "save.json.bad.3"}, "save.json.bad.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        for (const char* k : c.kept) std::ofstream(dir / k) << k;
+        std::ofstream(p) << "unreadable";
+        std::string moved_to;
+        const auto r = zumro::set_aside_file(p, moved_to);
+        ASSERT_TRUE(r.ok) << r.reason;
+        EXPECT_EQ(moved_to, path(c.want));
+        EXPECT_EQ(read(moved_to), "unreadable");
+        EXPECT_FALSE(fs::exists(p));
+        for (const char* k : c.kept) EXPECT_EQ(read(path(k)), k);
+    }
+
+    // Nothing there: nothing to do.
+    std::string moved_to = "x";
+    EXPECT_TRUE(zumro::set_aside_file(path("none.json"), moved_to).ok);
+    EXPECT_EQ(moved_to, "");
+
+    // Every name taken: refused, the file stays.
+    for (int n = 2; n <= zumro::MAX_SET_ASIDE; ++n) std::ofstream(p + ".bad." + std::to_string(n)) << n;
+    std::ofstream(p) << "unreadable";
+    const auto full = zumro::set_aside_file(p, moved_to);
+    EXPECT_FALSE(full.ok);
+    EXPECT_FALSE(full.reason.empty());
+    EXPECT_EQ(read(p), "unreadable");
+
+    // Through a link the file it points at moves; the link stays.
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "data.json") << "unreadable";
+    fs::create_symlink("real/data.json", dir / "linked.json");
+    ASSERT_TRUE(zumro::set_aside_file(path("linked.json"), moved_to).ok);
+    EXPECT_EQ(moved_to, path("real/data.json.bad"));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.json"));
+}
+
 TEST_F(AtomicFile, FailuresSayWhyAndLeaveNothingBehind) {
     // Folder missing.
     auto r = write_file_atomic(path("no-such-folder/save.json"), "x");

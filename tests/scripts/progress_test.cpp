@@ -392,18 +392,18 @@ TEST_F(ProgressFile, SettingAsideKeepsOlderOnesAndNeverTouchesAGoodSave) {
     EXPECT_EQ(read_file(save), DEFAULT_FILE);
 
     // With every name taken the file is kept where it is and nothing is saved.
-    for (int n = 4; n <= Progress::MAX_SET_ASIDE; ++n) write(save + ".bad." + std::to_string(n), "old");
+    for (int n = 4; n <= zumro::MAX_SET_ASIDE; ++n) write(save + ".bad." + std::to_string(n), "old");
     write(save, "fourth");
     Progress full(save);
     EXPECT_FALSE(full.load_from().ok);
     const auto refused = full.save_to();
     EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.reason.find("cannot be set aside"), std::string::npos) << refused.reason;
+    EXPECT_NE(refused.reason.find("not overwriting"), std::string::npos) << refused.reason;
     EXPECT_EQ(read_file(save), "fourth");
     fs::remove(save);
 
     // A save that loads, a missing one and a save to another file set nothing aside.
-    for (int n = 2; n <= Progress::MAX_SET_ASIDE; ++n) fs::remove(save + ".bad." + std::to_string(n));
+    for (int n = 2; n <= zumro::MAX_SET_ASIDE; ++n) fs::remove(save + ".bad." + std::to_string(n));
     fs::remove(save + ".bad");
     ASSERT_TRUE(full_record().save_to(save).ok);
     Progress loads(save);

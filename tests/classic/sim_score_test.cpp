@@ -93,6 +93,9 @@ TEST(CaveScore, ExtremeValuesSaturateAndNeverLoopPerThreshold) {
     // The highest threshold that still advances, and how many lie from 500 up to it.
     constexpr int LAST = MAX - EXTRA_LIFE_EVERY;
     constexpr int ALL_FROM_500 = (LAST - 500) / EXTRA_LIFE_EVERY + 1;
+    // A carry-over of {0, 3, 500} after crossing all of them.
+    constexpr int ALL_LIVES = 3 + ALL_FROM_500;
+    constexpr int ALL_NEXT = 500 + ALL_FROM_500 * EXTRA_LIFE_EVERY;
     struct Case {
         const char* what;
         int diamonds, dmval;
@@ -105,17 +108,10 @@ TEST(CaveScore, ExtremeValuesSaturateAndNeverLoopPerThreshold) {
          MAX,
          {0, 3, 500},
          MAX,
-         3 + ALL_FROM_500,
-         500 + ALL_FROM_500 * EXTRA_LIFE_EVERY,
+         ALL_LIVES,
+         ALL_NEXT,
          MAX_LIFE_EVENTS},
-        {"points past the limit",
-         2,
-         MAX,
-         {0, 3, 500},
-         MAX,
-         3 + ALL_FROM_500,
-         500 + ALL_FROM_500 * EXTRA_LIFE_EVERY,
-         MAX_LIFE_EVENTS},
+        {"points past the limit", 2, MAX, {0, 3, 500}, MAX, ALL_LIVES, ALL_NEXT, MAX_LIFE_EVENTS},
         {"a carried score at the limit", 1, 10, {MAX - 5, 3, MAX - 4}, MAX, 3, MAX - 4, 0},
         {"negative points below the limit", 2, MIN, {0, 3, 500}, MIN, 3, 500, 0},
         {"lives at the limit", 1, 10, {495, MAX, 500}, 505, MAX, 1000, 1},

@@ -76,6 +76,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    // Loads the record's own save, which must fail, then saves it; `log`
+    // gets what the save printed on stderr.
+    static zumro::ProgressResult fail_load_then_save(Progress& p, std::string* log = nullptr) {
+        EXPECT_FALSE(p.load_from().ok);
+        ::testing::internal::CaptureStderr();
+        const auto r = p.save_to();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        if (log) *log = printed;
+        return r;
+    }
 
     fs::path dir;
     std::string save;
@@ -381,10 +391,7 @@ TEST_F(ProgressFile, SettingAsideKeepsOlderOnesAndNeverTouchesAGoodSave) {
     write(save + ".bad.2", "second");
     write(save, "third");
     Progress p(save);
-    EXPECT_FALSE(p.load_from().ok);
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(p.save_to().ok);
-    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(fail_load_then_save(p).ok);
     EXPECT_EQ(p.notes.set_aside, save + ".bad.3");
     EXPECT_EQ(read_file(save + ".bad"), "first");
     EXPECT_EQ(read_file(save + ".bad.2"), "second");
@@ -395,8 +402,7 @@ TEST_F(ProgressFile, SettingAsideKeepsOlderOnesAndNeverTouchesAGoodSave) {
     for (int n = 4; n <= zumro::MAX_SET_ASIDE; ++n) write(save + ".bad." + std::to_string(n), "old");
     write(save, "fourth");
     Progress full(save);
-    EXPECT_FALSE(full.load_from().ok);
-    const auto refused = full.save_to();
+    const auto refused = fail_load_then_save(full);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.reason.find("not overwriting"), std::string::npos) << refused.reason;
     EXPECT_EQ(read_file(save), "fourth");
@@ -431,10 +437,7 @@ TEST_F(ProgressFile, AnUnreadableSaveBehindALinkIsSetAsideAndTheLinkStays) {
     write(real, "{\"coins\":");
     fs::create_symlink(real, save);
     Progress p(save);
-    EXPECT_FALSE(p.load_from().ok);
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(p.save_to().ok);
-    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(fail_load_then_save(p).ok);
     EXPECT_EQ(p.notes.set_aside, real + ".bad");
     EXPECT_EQ(read_file(real + ".bad"), "{\"coins\":");
     EXPECT_TRUE(fs::is_symlink(save));

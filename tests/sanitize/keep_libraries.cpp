@@ -1,4 +1,4 @@
-// Linked into the tests of address-sanitizer builds only.
+// Linked into every program of address-sanitizer builds only.
 //
 // The GL driver keeps its caches in its own globals and is unloaded when the
 // window closes; after that the leak check finds those blocks unreferenced and

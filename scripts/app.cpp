@@ -82,6 +82,12 @@ void App::ready() {
             _audio->volumes[bus] = v->second;
     _audio->apply_volumes();
 
+    updater = add_child(_deps.make_updater ? _deps.make_updater() : std::make_unique<Updater>());
+    updater->start();
+    updater->changed = [this] {
+        if (menu && (menu->page == "main" || menu->page == "settings")) menu->show_page(menu->page);
+    };
+
     if (options.selftest_audio) {
         _selftest_audio();
         return;
@@ -122,7 +128,9 @@ void App::ready() {
     }
 
     menu->show_page("main");
-    if (options.wants_splash(platform.is_headless()) && _deps.make_splash) {
+    updater->check();
+    // A headless display that is asked for a picture shows the splash too.
+    if (options.wants_splash(platform.is_headless() && shot_path.empty()) && _deps.make_splash) {
         if (auto splash = _deps.make_splash(_audio)) add_child(std::move(splash));
     }
     for (const std::string& p : options.pages) menu->show_page(p);

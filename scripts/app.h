@@ -39,6 +39,7 @@
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
 #include "scripts/stub_games.h"
+#include "scripts/updater.h"
 
 namespace zumro {
 
@@ -55,6 +56,9 @@ struct AppDeps {
     std::function<std::unique_ptr<SoundBackend>()> sound_backend{};
     // The title splash over the main page, given the sound manager; empty: none.
     std::function<std::unique_ptr<Node>(Audio*)> make_splash{};
+    // The update checker; empty: one over the engine's HTTPS client, reading
+    // the build's own build_info.json and update_config.json.
+    std::function<std::unique_ptr<Updater>()> make_updater{};
 };
 
 class App : public Node, public AppHost, public UnhandledInput {
@@ -118,6 +122,7 @@ public:
     uint64_t frame = 0;
     int64_t mouse_moved_ms = -10000;
     int64_t last_back_ms = -1000;
+    Updater* updater = nullptr;
 
 private:
     void _return_common();

@@ -5,4 +5,6 @@
 // cannot even name the library they came from, so no suppression can match
 // them. Keeping every shared library mapped until exit leaves them reachable,
 // and anything that is truly lost is reported with its library's name.
-extern "C" int dlclose(void*) { return 0; }
+extern "C" int dlclose(void*) {
+    return 0;
+}

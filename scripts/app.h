@@ -76,6 +76,7 @@ public:
     Audio* audio() override { return _audio; }
     std::shared_ptr<Font> font() const override { return font_ptr; }
     bool touch_ui() const override { return _touch_ui; }
+    float right_safe_inset() const override { return _deps.platform->right_safe_inset(); }
     void back_to_menu() override;
     void back_from_platformer() override;
     void back_from_racing() override;

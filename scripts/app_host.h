@@ -41,6 +41,9 @@ public:
     virtual bool touch_ui() const = 0;
     // The run scene asks this to know it runs inside the shell's layout.
     virtual bool has_layout() const { return true; }
+    // On a phone, the canvas units the display's safe area leaves free at the
+    // right edge (0 elsewhere).
+    virtual float right_safe_inset() const { return 0; }
 
     virtual void back_to_menu() = 0;
     virtual void back_from_platformer() = 0;

@@ -52,7 +52,7 @@ TEST(ShellRun, ShotsRepeat) {
 // A mode whose scene is not built hands back at once: the main page shows
 // with a toast, and the picture differs from the plain main page.
 TEST(ShellRun, StandInModeReturnsToTheMenu) {
-    test::GameRun r = test::shoot({"--plat=1"}, 5);
+    test::GameRun r = test::shoot({"--race=1"}, 5);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_FALSE(r.shot.empty());
     EXPECT_FALSE(test::is_blank(r.shot));

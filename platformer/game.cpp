@@ -140,9 +140,9 @@ void Game::ready() {
     _resize(_flow->vp);
 }
 
-TouchView Game::_touch_view() const {
+std::optional<TouchView> Game::_touch_view() const {
+    if (!_touch) return std::nullopt;
     TouchView v;
-    if (!_touch) return v;
     v.shown = _touch->visible;
     v.play = _touch->mode() == "play";
     v.arranging = _touch->arrange();

@@ -80,7 +80,7 @@ private:
     void _layout_panel();
     void _resize(Vec2 vp);
     void _cull_chunks();
-    TouchView _touch_view() const;
+    std::optional<TouchView> _touch_view() const;
 
     std::unique_ptr<Sound> _sound;
     std::unique_ptr<Bus> _bus;

@@ -93,8 +93,8 @@ public:
         std::function<void(int)> buzz;  // vibration, ms
         std::function<void()> leave;    // hands the scene back (or quits)
         std::function<void()> begin_arrange;
-        // The touch overlay now; empty when there is none.
-        std::function<TouchView()> touch;
+        // The touch overlay now; nullopt (or no function) when there is none.
+        std::function<std::optional<TouchView>()> touch;
         // The level table; null: LEVELS.
         const std::vector<PlatLevel>* levels = nullptr;
         uint64_t fx_seed = 0;

@@ -348,7 +348,10 @@ void RunDraw::hud(Canvas& c, const RunFlow& fl, Font* font) {
     title.direction = TextDirection::RTL;
     title.align = TextAlign::CENTER;
     title.box_width = vp.x;
-    c.draw_text(*font, {0, 0.36f * vp.y}, fl.intro_title(), title);
+    // A long environment-world title shrinks to stay inside the view.
+    const std::string text = fl.intro_title();
+    if (const float w = font->measure(text, title).x; w > vp.x - 40) title.size *= (vp.x - 40) / w;
+    c.draw_text(*font, {0, 0.36f * vp.y}, text, title);
     TextStyle line = title;
     line.size = 34;
     line.color = Color(1, 1, 1, a);

@@ -323,6 +323,17 @@ TEST_F(RunDrawTest, TheHeadsUpHeartsGemAndTitle) {
     f.frames(100);
     ASSERT_EQ(fl.mode, RunMode::play);
     EXPECT_TRUE(with_rgb(hud(fl, font.get()), title).empty());
+
+    // A title too long for the view shrinks to fit it.
+    RunFixture g({level_of(0, 0, objects_rows(), "day", "مرج الشمس الواسع الأخضر · صبح جميل طويل جداً")});
+    RunFlow& gl = g.make();
+    const auto glyphs = with_rgb(hud(gl, font.get()), title);
+    ASSERT_FALSE(glyphs.empty());
+    float lo = 1e9f, hi = -1e9f;
+    for (const Prim& q : glyphs) lo = std::min(lo, q.lo.x), hi = std::max(hi, q.hi.x);
+    EXPECT_GT(hi - lo, 1000) << "still a big title";
+    EXPECT_GE(lo, 0);
+    EXPECT_LE(hi, 1280);
 }
 
 TEST_F(RunDrawTest, TheSkyDarkensUnderARoof) {

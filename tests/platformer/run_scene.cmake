@@ -10,3 +10,15 @@ zumro_test(run_scene_test
     ${CMAKE_CURRENT_LIST_DIR}/chunk_test.cpp
   LIBS zumro_run_scene)
 target_compile_definitions(run_scene_test PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")
+zumro_test(run_scene_node_test
+  LABEL platformer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_game_node_test.cpp
+  LIBS zumro_run_scene)
+target_compile_definitions(run_scene_node_test PRIVATE
+  ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}"
+  ZUMRO_BUILD_DIR_FOR_TESTS="${PROJECT_BINARY_DIR}")
+zumro_test(run_scene_run_test
+  LABEL platformer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/run_game_run_test.cpp
+  LIBS zumro_test_run_game)
+target_compile_definitions(run_scene_run_test PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")

@@ -15,7 +15,9 @@
 #include "platformer/chunk.h"
 #include "platformer/game.h"
 #include "platformer/levels_data.h"
+#include "engine/mixer.h"
 #include "scripts/assets.h"
+#include "scripts/mixer_backend.h"
 #include "scripts/audio.h"
 #include "scripts/progress.h"
 #include "tests/engine/golden.h"
@@ -214,6 +216,33 @@ TEST_F(RunGameNode, InTheShellItSavesSoundsAndHandsBackItsLevel) {
     EXPECT_EQ(audio.amb_target["a_birds"], 0);
     EXPECT_EQ(audio.amb_target["a_wind"], 0);
     std::filesystem::remove_all(dir);
+}
+
+// On our own mixer (no sound device): the music bus gets its low-pass on
+// the first frame, it closes while paused, and it is gone once the node is.
+TEST_F(RunGameNode, TheMusicBusFilterOnTheMixer) {
+    audio::Mixer mixer({.open_device = false, .stream_thread = false});
+    MixerBackend backend(mixer);
+    Audio audio(backend, [] { return int64_t{0}; }, 1, [](const std::string&) { return std::string("/nowhere"); });
+    audio.start();
+    FakeShell shell;
+    shell.sound = &audio;
+    const int music = mixer.find_bus("Music");
+    ASSERT_GE(music, 0);
+    const size_t before = mixer.effects(music).size();
+    Game* g = add_game({}, 0, &shell);
+    until(g, RunMode::play);
+    ASSERT_EQ(mixer.effects(music).size(), before + 1);
+    const audio::EffectInfo lp = mixer.effects(music).back();
+    EXPECT_EQ(lp.kind, audio::EffectKind::LowPass);
+    EXPECT_EQ(lp.cutoff_hz, 20000);
+    press(Key::ESCAPE);
+    frames(1);
+    EXPECT_EQ(mixer.effects(music).back().cutoff_hz, 900);
+    frames(30);
+    EXPECT_EQ(mixer.effects(music).size(), before + 1) << "made once";
+    tree.root()->remove_child(g);
+    EXPECT_EQ(mixer.effects(music).size(), before);
 }
 
 TEST_F(RunGameNode, TheTouchOverlay) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace zumro::plat {
@@ -147,65 +148,75 @@ void RunFeedback::_land(const Sim& sim, double vy) {
     if (vy > 760) shake = std::max(shake, 5.0);
 }
 
+namespace {
+
+// What each event gives besides its particles, by PlatEvent.
+struct EventRow {
+    const char* sound;  // null: the gem chain's own sound
+    double vol;
+    double shake;  // at least
+    bool flash;
+    int buzz_ms;  // 0: none
+};
+constexpr EventRow EVENT_ROWS[] = {
+    {"jump_land", 0.5, 0, false, 0},       // jump
+    {nullptr, 0.7, 0, false, 12},          // gem
+    {"plat_spring", 0.8, 4, false, 0},     // spring
+    {"plat_stomp", 0.9, 6, false, 25},     // stomp
+    {"plat_hurt", 0.9, 14, true, 80},      // hurt
+    {"player_death", 0.9, 22, true, 160},  // die
+    {"plat_splash", 0.7, 0, false, 0},     // pipe
+    {"star_earn", 0.7, 0, false, 0},       // flag
+    {"star_earn", 1.0, 5, false, 0},       // goal
+};
+static_assert(std::size(EVENT_ROWS) == static_cast<size_t>(PlatEvent::goal) + 1);
+
+}  // namespace
+
 void RunFeedback::_event(PlatEvent e, const Sim& sim, int gem_count) {
+    const EventRow& row = EVENT_ROWS[static_cast<size_t>(e)];
+    if (row.sound) {
+        _sfx(row.sound, row.vol);
+    } else {
+        gem_chain = std::min(gem_chain + 1, CHAIN_MAX);
+        gem_chain_t = CHAIN_S;
+        // Every gem of a burst sounds: no gap, a rising pitch.
+        if (_env.sound)
+            _env.sound->sfx("diamond_pick", row.vol,
+                            CHAIN_PITCH[static_cast<size_t>(std::min(gem_chain - 1, 5))], 0);
+    }
     switch (e) {
         case PlatEvent::jump:
-            _sfx("jump_land", 0.5);
             puff(at(sim, 0, 0), 4);
             break;
         case PlatEvent::gem: {
-            gem_chain = std::min(gem_chain + 1, CHAIN_MAX);
-            gem_chain_t = CHAIN_S;
-            // Every gem of a burst sounds: no gap, a rising pitch.
-            if (_env.sound)
-                _env.sound->sfx("diamond_pick", 0.7,
-                                CHAIN_PITCH[static_cast<size_t>(std::min(gem_chain - 1, 5))], 0);
             const Color col = CHAIN_COLOURS[static_cast<size_t>(((gem_count % 3) + 3) % 3)];
             sparkle(at(sim, 0, -40), 10 + gem_chain, col);
             ring(at(sim, 0, -40), col);
-            _buzz(12);
             break;
         }
         case PlatEvent::stomp:
-            _sfx("plat_stomp", 0.9);
             puff(at(sim, 0, 4), 10);
             sparkle(at(sim, 0, -10), 8, Color(1, 0.9f, 0.6f));
-            shake = std::max(shake, 6.0);
-            _buzz(25);
-            break;
-        case PlatEvent::hurt:
-            _sfx("plat_hurt", 0.9);
-            shake = std::max(shake, 14.0);
-            flash = 1;
-            _buzz(80);
-            break;
-        case PlatEvent::die:
-            _sfx("player_death", 0.9);
-            shake = std::max(shake, 22.0);
-            flash = 1;
-            _buzz(160);
             break;
         case PlatEvent::spring:
-            _sfx("plat_spring", 0.8);
             puff(at(sim, 0, 0), 8);
             ring(at(sim, 0, 0), Color(1, 0.5f, 0.4f));
-            shake = std::max(shake, 4.0);
-            break;
-        case PlatEvent::pipe:
-            _sfx("plat_splash", 0.7);
             break;
         case PlatEvent::flag:
-            _sfx("star_earn", 0.7);
             sparkle(at(sim, 0, -60), 18, Color(1, 0.92f, 0.5f));
             ring(at(sim, 0, -60), Color(1, 0.9f, 0.4f));
             break;
         case PlatEvent::goal:
-            _sfx("star_earn", 1.0);
             ring(at(sim, 0, -40), Color(1, 0.95f, 0.5f));
             sparkle(at(sim, 0, -40), 30, Color(1, 0.9f, 0.4f));
-            shake = std::max(shake, 5.0);
+            break;
+        default:
             break;
     }
+    shake = std::max(shake, row.shake);
+    if (row.flash) flash = 1;
+    if (row.buzz_ms) _buzz(row.buzz_ms);
 }
 
 // --- every frame -------------------------------------------------------------

@@ -19,10 +19,6 @@ using zumro::test::select;
 using zumro::test::with_rgb;
 using zumro::test::with_texture;
 
-constexpr Color hex(uint32_t v, float a = 1) {
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
-}
-
 // Tile rows from columns written top to bottom.
 TileRows from_columns(const std::vector<std::string>& cols) {
     TileRows rows(cols[0].size(), std::string(cols.size(), '.'));

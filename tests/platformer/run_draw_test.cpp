@@ -23,10 +23,6 @@ using zumro::test::select;
 using zumro::test::with_rgb;
 using zumro::test::with_texture;
 
-constexpr Color hex(uint32_t v, float a = 1) {
-    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
-}
-
 // Everything at once, all in the first view: a gem (3, 2), a flag (6), a
 // bug (9), a wasp (8, 1), a fire vent (10, 3), the goal (12) and a pipe
 // from (14, 2) to (17, 2).

@@ -26,6 +26,11 @@
 
 namespace zumro::plat::test {
 
+// A colour written as the Parts write it, "ff4d3a".
+constexpr Color hex(uint32_t v, float a = 1) {
+    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, a};
+}
+
 struct FakeSound : RunSound {
     struct Sfx {
         std::string name;

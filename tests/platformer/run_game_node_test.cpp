@@ -9,16 +9,16 @@
 
 #include "engine/app_loop.h"
 #include "engine/cmdline.h"
+#include "engine/mixer.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_button.h"
 #include "engine/window.h"
 #include "platformer/chunk.h"
 #include "platformer/game.h"
 #include "platformer/levels_data.h"
-#include "engine/mixer.h"
 #include "scripts/assets.h"
-#include "scripts/mixer_backend.h"
 #include "scripts/audio.h"
+#include "scripts/mixer_backend.h"
 #include "scripts/progress.h"
 #include "tests/engine/golden.h"
 #include "tests/scripts/fake_sound_backend.h"
@@ -223,7 +223,8 @@ TEST_F(RunGameNode, InTheShellItSavesSoundsAndHandsBackItsLevel) {
 TEST_F(RunGameNode, TheMusicBusFilterOnTheMixer) {
     audio::Mixer mixer({.open_device = false, .stream_thread = false});
     MixerBackend backend(mixer);
-    Audio audio(backend, [] { return int64_t{0}; }, 1, [](const std::string&) { return std::string("/nowhere"); });
+    Audio audio(
+        backend, [] { return int64_t{0}; }, 1, [](const std::string&) { return std::string("/nowhere"); });
     audio.start();
     FakeShell shell;
     shell.sound = &audio;

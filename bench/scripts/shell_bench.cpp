@@ -10,6 +10,13 @@
 //    list glides (a fling at full speed whenever the last one has died
 //    down, so it keeps moving and meets the ends), over the sky backdrop.
 //    Goal: under 2 ms.
+//  - PageFrameCpu/race, /plat, /garage: the same on the race page (twenty
+//    star grids), the run-mode page (twenty-five grids of 200 cells) and the
+//    garage (drawn car icons), the selection moving down and up now and
+//    then, which scrolls the list. Goal: under 2 ms.
+//  - PageShow/...: building one of those pages afresh, its rows, labels and
+//    cells (as a purchase in the garage or a level's return does), and the
+//    next frame's layout and recording. Goal: well under a frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,5 +163,52 @@ void MenuGlide100Rows(benchmark::State& state) {
     });
 }
 BENCHMARK(MenuGlide100Rows)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The pages by their keys, in the benchmarks' argument order.
+const char* const PAGES[] = {"race", "plat", "garage"};
+
+void PageFrameCpu(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);  // the start-up
+    std::string page = PAGES[state.range(0)];
+    shell.app->menu->show_page(page);
+    state.SetLabel(page);
+    menu_frames(state, shell, [&](int frame) {
+        if (frame % 30 != 0) return;
+        InputEvent e;
+        e.type = InputEvent::Type::KEY;
+        e.pressed = true;
+        e.key = (frame / 30) % 16 < 8 ? Key::DOWN : Key::UP;
+        shell.tree->feed_input(e);
+    });
+}
+BENCHMARK(PageFrameCpu)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void PageShow(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);
+    std::string page = PAGES[state.range(0)];
+    Menu& menu = *shell.app->menu;
+    menu.show_page(page);
+    for (int i = 0; i < 5; ++i) shell.loop->step(1.0 / 60);
+    Canvas canvas;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double t0 = thread_cpu_ms();
+        menu.show_page_again();
+        shell.tree->advance(1.0 / 60);
+        canvas.begin_frame(shell.window->viewport(), shell.window->pixel_scale());
+        shell.tree->draw(canvas);
+        shell.tree->end_frame();
+        ms.push_back(thread_cpu_ms() - t0);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
+    state.counters["rows"] = static_cast<double>(menu.rows.size());
+    state.SetLabel(page);
+}
+BENCHMARK(PageShow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scripts/level_pages.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -32,6 +33,30 @@ std::vector<std::vector<int>> groups_of(const Table& table, Key key) {
         groups[it->second].push_back(static_cast<int>(g));
     }
     return groups;
+}
+
+// A group's header with its stars (three a level at most) and its star
+// grid: a cell starts its level, the row by key the group's first. Levels
+// are named by their numbers n; returns the group's stars.
+template <class Table>
+int add_group(std::vector<MenuItem>& items, std::string_view name, const Table& table,
+              const std::vector<int>& indexes, const std::function<int(int)>& stars_of,
+              const std::function<void(int)>& start) {
+    MenuItem grid;
+    int stars = 0;
+    for (int g : indexes) {
+        int n = table[static_cast<size_t>(g)].n;
+        int s = stars_of(n);
+        stars += s;
+        grid.grid.push_back({.n = n, .stars = s, .act = [start, n] { start(n); }});
+    }
+    int first = grid.grid.front().n;
+    grid.act = [start, first] { start(first); };
+    items.push_back({.title = LevelPages::header_text(name, stars, 3 * static_cast<int>(indexes.size())),
+                     .enabled = false,
+                     .header = true});
+    items.push_back(std::move(grid));
+    return stars;
 }
 
 std::string_view land_title(int w) {
@@ -83,26 +108,12 @@ MenuPage LevelPages::plat_worlds_items() {
     for (const std::vector<int>& levels :
          groups_of(table, [](const plat::PlatLevel& l) { return l.world; })) {
         int w = table[static_cast<size_t>(levels.front())].world;
-        MenuItem grid;
-        int stars = 0;
-        for (int g : levels) {
-            int n = table[static_cast<size_t>(g)].n;
-            int s = _plat_stars(n);
-            stars += s;
-            grid.grid.push_back({.n = n, .stars = s, .act = [this, w, n] {
-                                     _host.set_plat_world(w);
-                                     _host.start_platformer(n - 1);
-                                 }});
-        }
-        int first = table[static_cast<size_t>(levels.front())].n;
-        grid.act = [this, w, first] {
-            _host.set_plat_world(w);
-            _host.start_platformer(first - 1);
-        };
-        int most = 3 * static_cast<int>(levels.size());
-        p.items.push_back(
-            {.title = header_text(land_title(w), stars, most), .enabled = false, .header = true});
-        p.items.push_back(std::move(grid));
+        add_group(
+            p.items, land_title(w), table, levels, [this](int n) { return _plat_stars(n); },
+            [this, w](int n) {
+                _host.set_plat_world(w);
+                _host.start_platformer(n - 1);
+            });
     }
     p.items.push_back({.title = "رجوع", .act = [this] { _menu.back(); }});
     return p;
@@ -129,22 +140,10 @@ MenuPage LevelPages::race_items() {
     MenuPage p{"سباق التلال", {}};
     int total = 0;
     for (const std::vector<int>& races : groups_of(table, [](const race::RaceLevel& l) { return l.env; })) {
-        MenuItem grid;
-        int stars = 0;
-        for (int g : races) {
-            int n = table[static_cast<size_t>(g)].n;
-            int s = _race_stars(n);
-            stars += s;
-            grid.grid.push_back({.n = n, .stars = s, .act = [this, n] { _host.start_racing(n - 1); }});
-        }
-        int first = table[static_cast<size_t>(races.front())].n;
-        grid.act = [this, first] { _host.start_racing(first - 1); };
-        total += stars;
         std::string place = place_of(table[static_cast<size_t>(races.front())].name);
-        p.items.push_back({.title = header_text(place, stars, 3 * static_cast<int>(races.size())),
-                           .enabled = false,
-                           .header = true});
-        p.items.push_back(std::move(grid));
+        total += add_group(
+            p.items, place, table, races, [this](int n) { return _race_stars(n); },
+            [this](int n) { _host.start_racing(n - 1); });
     }
     p.items.push_back({.title = "مسافة لا تنتهي",
                        .sub = "أرض جديدة كل مرة بتصعب كل ما بعدت • رقمك القياسي: " +

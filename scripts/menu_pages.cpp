@@ -52,47 +52,29 @@ void MenuPages::_save() {
 MenuPage MenuPages::main_items() {
     Updater* up = _host.update_checker();
     MenuPage p{"الخلد زمرو", {}};
+    // A row that leads to a mode, and the row a return from it selects.
+    auto mode_row = [this](int row, const char* title, std::string sub, const char* theme,
+                           std::function<void()> go) {
+        return MenuItem{.title = title,
+                        .sub = std::move(sub),
+                        .act =
+                            [this, row, go] {
+                                _host.set_last_game_row(row);
+                                go();
+                            },
+                        .theme = theme};
+    };
     p.items = {
-        {.title = "رحلة زمرو",
-         .sub = _host.story_sub(),
-         .act =
-             [this] {
-                 _host.set_last_game_row(0);
-                 _host.start_story(false);
-             },
-         .theme = "story"},
-        {.title = "كنوز المغارات",
-         .sub = "احفر واجمع الألماس: الرحلة الكاملة، تحدّي الوقت، مغارة لا تنتهي، مغارة اليوم، الظلام",
-         .act =
-             [this] {
-                 _host.set_last_game_row(1);
-                 _menu.show_page("modes");
-             },
-         .theme = "caves"},
-        {.title = "حفّار المنجم",
-         .sub = "حفر بفيزياء حقيقية: رمل وصخور وماء وغاز",
-         .act =
-             [this] {
-                 _host.set_last_game_row(2);
-                 _host.start_physics(false);
-             },
-         .theme = "dig"},
-        {.title = "زمرو فوق الأرض",
-         .sub = "ركض وقفز بالشمس والليل: سوسة وأنفاق ونار، ومئة مرحلة",
-         .act =
-             [this] {
-                 _host.set_last_game_row(3);
-                 _menu.show_page("plat");
-             },
-         .theme = "run"},
-        {.title = "سباق التلال",
-         .sub = "سيارة منجم فوق تلال: بنزين وفرامل وعملات، ومئة سباق وسيارات وتحسينات",
-         .act =
-             [this] {
-                 _host.set_last_game_row(4);
-                 _menu.show_page("race");
-             },
-         .theme = "race"},
+        mode_row(0, "رحلة زمرو", _host.story_sub(), "story", [this] { _host.start_story(false); }),
+        mode_row(1, "كنوز المغارات",
+                 "احفر واجمع الألماس: الرحلة الكاملة، تحدّي الوقت، مغارة لا تنتهي، مغارة اليوم، الظلام",
+                 "caves", [this] { _menu.show_page("modes"); }),
+        mode_row(2, "حفّار المنجم", "حفر بفيزياء حقيقية: رمل وصخور وماء وغاز", "dig",
+                 [this] { _host.start_physics(false); }),
+        mode_row(3, "زمرو فوق الأرض", "ركض وقفز بالشمس والليل: سوسة وأنفاق ونار، ومئة مرحلة", "run",
+                 [this] { _menu.show_page("plat"); }),
+        mode_row(4, "سباق التلال", "سيارة منجم فوق تلال: بنزين وفرامل وعملات، ومئة سباق وسيارات وتحسينات",
+                 "race", [this] { _menu.show_page("race"); }),
         {.title = "الصوت والإعدادات",
          .sub = up ? up->main_note() : "",
          .act = [this] { _menu.show_page("settings"); },

@@ -123,17 +123,21 @@ void menu_frames(benchmark::State& state, Shell& shell, Each each) {
     state.counters["draw_calls"] = draw_calls;
 }
 
+// Every half second a key moves the selection: `run` presses Down, then as
+// many Up.
+void move_selection(Shell& shell, int frame, int run) {
+    if (frame % 30 != 0) return;
+    InputEvent e;
+    e.type = InputEvent::Type::KEY;
+    e.pressed = true;
+    e.key = (frame / 30) % (2 * run) < run ? Key::DOWN : Key::UP;
+    shell.tree->feed_input(e);
+}
+
 void MenuFrameCpu(benchmark::State& state) {
     headless();
     Shell shell(open_window());
-    menu_frames(state, shell, [&](int frame) {
-        if (frame % 30 != 0) return;
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.pressed = true;
-        e.key = (frame / 30) % 8 < 4 ? Key::DOWN : Key::UP;
-        shell.tree->feed_input(e);
-    });
+    menu_frames(state, shell, [&](int frame) { move_selection(shell, frame, 4); });
 }
 BENCHMARK(MenuFrameCpu)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -174,14 +178,7 @@ void PageFrameCpu(benchmark::State& state) {
     std::string page = PAGES[state.range(0)];
     shell.app->menu->show_page(page);
     state.SetLabel(page);
-    menu_frames(state, shell, [&](int frame) {
-        if (frame % 30 != 0) return;
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.pressed = true;
-        e.key = (frame / 30) % 16 < 8 ? Key::DOWN : Key::UP;
-        shell.tree->feed_input(e);
-    });
+    menu_frames(state, shell, [&](int frame) { move_selection(shell, frame, 8); });
 }
 BENCHMARK(PageFrameCpu)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -192,23 +189,10 @@ void PageShow(benchmark::State& state) {
     std::string page = PAGES[state.range(0)];
     Menu& menu = *shell.app->menu;
     menu.show_page(page);
-    for (int i = 0; i < 5; ++i) shell.loop->step(1.0 / 60);
-    Canvas canvas;
-    std::vector<double> ms;
-    for (auto _ : state) {
-        double t0 = thread_cpu_ms();
-        menu.show_page_again();
-        shell.tree->advance(1.0 / 60);
-        canvas.begin_frame(shell.window->viewport(), shell.window->pixel_scale());
-        shell.tree->draw(canvas);
-        shell.tree->end_frame();
-        ms.push_back(thread_cpu_ms() - t0);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
-    state.counters["rows"] = static_cast<double>(menu.rows.size());
     state.SetLabel(page);
+    state.counters["rows"] = static_cast<double>(menu.rows.size());
+    menu_frames(state, shell, [&](int) { menu.show_page_again(); });
 }
-BENCHMARK(PageShow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(PageShow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

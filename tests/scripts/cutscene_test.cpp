@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "classic/scripts/story.h"
 #include "engine/canvas.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_color_rect.h"
@@ -143,6 +144,20 @@ TEST(CutsceneFlow, PictureChoices) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CutsceneFlow::picture_choices(c.page), c.choices) << c.page.img << "|" << c.page.card;
+}
+
+// Every picture the journey names is in the resource folder: the story
+// pictures of its scenes, the cards of every chapter (row 5 too), and the
+// title background they all fall back to.
+TEST(CutsceneFlow, EveryPictureTheStoryNamesIsThere) {
+    std::vector<CutscenePage> all;
+    for (const auto& [key, p] : StoryMode::scenes()) all.insert(all.end(), p.begin(), p.end());
+    for (const cave::ChapterRow& row : cave::Story::CHAPTERS) all.push_back({.card = std::string(row.card)});
+    all.push_back({});
+    for (const CutscenePage& page : all) {
+        std::string first = CutsceneFlow::picture_choices(page).front();
+        EXPECT_TRUE(fs::is_regular_file(Assets::fs_path(first))) << first;
+    }
 }
 
 TEST(CutsceneFlow, Hint) {

@@ -11,3 +11,9 @@ target_compile_definitions(test_scripts_story PRIVATE ZUMRO_TEST_BUILD_DIR="${PR
 zumro_test(test_scripts_story_shell LABEL scripts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/story_shell_test.cpp
   LIBS zumro_app)
+
+# The real program showing story pages headless.
+zumro_test(test_scripts_story_run LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/story_run_test.cpp
+  LIBS zumro_test_run_game)
+target_compile_definitions(test_scripts_story_run PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")

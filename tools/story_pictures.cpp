@@ -47,45 +47,41 @@ const Color LAMP = rgb(1.0f, 0.7f, 0.36f);
 const Color PAPER = rgb(0.93f, 0.84f, 0.62f);
 const Color INK = rgb(0.35f, 0.22f, 0.12f);
 
-// Zumro seen in the light: brown fur, the yellow helmet, a pink snout.
+// The figures' colours; dressed() adds the light they are seen in.
+const Look HERO_LIT{.body = rgb(0.25f, 0.17f, 0.13f),  // brown fur, the yellow helmet, a pink snout
+                    .helmet = rgb(0.66f, 0.48f, 0.13f),
+                    .detail = rgb(0.62f, 0.34f, 0.32f),
+                    .eye = true};
+const Look HERO_DARK{.body = rgb(0.07f, 0.05f, 0.06f),  // against the light: a dark shape
+                     .helmet = rgb(0.12f, 0.09f, 0.05f),
+                     .detail = rgb(0.12f, 0.07f, 0.07f),
+                     .skin = rgb(0.14f, 0.08f, 0.08f)};
+const Look MINER{.body = rgb(0.27f, 0.24f, 0.2f),  // a worn coat, a felt hat, a white beard
+                 .helmet = rgb(0.3f, 0.19f, 0.11f),
+                 .detail = rgb(0.82f, 0.8f, 0.74f),
+                 .eye = true};
+const Look MERCHANT{.body = rgb(0.5f, 0.17f, 0.12f),  // a red shirt, a cream turban, his pack
+                    .helmet = rgb(0.88f, 0.78f, 0.55f),
+                    .detail = rgb(0.46f, 0.32f, 0.2f),
+                    .eye = true};
+
+Look dressed(Look look, Color rim, float facing, Vec2 rim_px) {
+    look.rim = rim;
+    look.facing = facing;
+    look.rim_px = rim_px;
+    return look;
+}
 Look lit_hero(Color rim, float facing, Vec2 rim_px = {-2.5f, -1.5f}) {
-    return {.body = rgb(0.25f, 0.17f, 0.13f),
-            .helmet = rgb(0.66f, 0.48f, 0.13f),
-            .detail = rgb(0.62f, 0.34f, 0.32f),
-            .rim = rim,
-            .rim_px = rim_px,
-            .facing = facing,
-            .eye = true};
+    return dressed(HERO_LIT, rim, facing, rim_px);
 }
-// Zumro against the light: a dark shape with a bright edge.
 Look dark_hero(Color rim, float facing, Vec2 rim_px = {2.5f, -1.5f}) {
-    return {.body = rgb(0.07f, 0.05f, 0.06f),
-            .helmet = rgb(0.12f, 0.09f, 0.05f),
-            .detail = rgb(0.12f, 0.07f, 0.07f),
-            .skin = rgb(0.14f, 0.08f, 0.08f),
-            .rim = rim,
-            .rim_px = rim_px,
-            .facing = facing};
+    return dressed(HERO_DARK, rim, facing, rim_px);
 }
-// The old miner: a worn coat, a felt hat, a white beard.
 Look miner(Color rim, float facing, Vec2 rim_px = {-2.5f, -1.5f}) {
-    return {.body = rgb(0.27f, 0.24f, 0.2f),
-            .helmet = rgb(0.3f, 0.19f, 0.11f),
-            .detail = rgb(0.82f, 0.8f, 0.74f),
-            .rim = rim,
-            .rim_px = rim_px,
-            .facing = facing,
-            .eye = true};
+    return dressed(MINER, rim, facing, rim_px);
 }
-// The merchant: a red shirt, a cream turban, his pack.
 Look merchant(Color rim, float facing, Vec2 rim_px = {-2.5f, -1.5f}) {
-    return {.body = rgb(0.5f, 0.17f, 0.12f),
-            .helmet = rgb(0.88f, 0.78f, 0.55f),
-            .detail = rgb(0.46f, 0.32f, 0.2f),
-            .rim = rim,
-            .rim_px = rim_px,
-            .facing = facing,
-            .eye = true};
+    return dressed(MERCHANT, rim, facing, rim_px);
 }
 
 // A lantern with its halo (glow layer) and its light (world layer): call
@@ -162,6 +158,21 @@ void boulder(StoryPainter& p, Vec2 at, float r, Color rock, Color top, int64_t s
     p.c.draw_polygon(cap, top);
 }
 
+// A cave's ceiling: a rock band from a noisy edge up past the top. Returns the edge.
+std::vector<Vec2> ceiling_band(StoryPainter& p, int64_t seed, float y, float amp, double freq, Color rock,
+                               Color lit, float dark = 0.6f) {
+    auto e = p.edge(seed, -10, 1290, y, amp, freq);
+    p.band(e, -10, rock, 1.0f, lit, rgb(0, 0, 0, dark));
+    return e;
+}
+// A cave's floor: a rock band from a noisy edge down past the bottom. Returns the edge.
+std::vector<Vec2> floor_band(StoryPainter& p, int64_t seed, float y, float amp, double freq, Color rock,
+                             Color lit, Color far = rgb(0, 0, 0, 0.6f)) {
+    auto e = p.edge(seed, -10, 1290, y, amp, freq);
+    p.band(e, 730, rock, 0.9f, lit, far);
+    return e;
+}
+
 // ---- the mine (the title background, and the mine chapter's card) ----
 
 void title_bg(StoryPainter& p) {
@@ -179,11 +190,9 @@ void title_bg(StoryPainter& p) {
     p.glow({360, 488}, 22, rgb(1.6f, 1.1f, 0.6f, 0.8f));
 
     // Ceiling and floor of the cavern, and the big pillar on the left.
-    auto ceiling = p.edge(11, -10, 1290, 95, 55, 0.006);
-    p.band(ceiling, -10, rock.darkened(0.25f), 1.1f, rgb(1, 0.9f, 0.8f, 0.12f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 11, 95, 55, 0.006, rock.darkened(0.25f), rgb(1, 0.9f, 0.8f, 0.12f));
     p.rim(ceiling, LAMP.with_alpha(0.25f), 2.5f);
-    auto floor = p.edge(12, -10, 1290, 588, 16, 0.008);
-    p.band(floor, 730, rock.darkened(0.05f), 0.9f, rgb(1, 0.85f, 0.7f, 0.15f), rgb(0, 0, 0, 0.6f));
+    auto floor = floor_band(p, 12, 588, 16, 0.008, rock.darkened(0.05f), rgb(1, 0.85f, 0.7f, 0.15f));
     Fig::rails(p, {360, 492}, 760, 130, 0.97f, rgb(0.72f, 0.66f, 0.6f), WOOD.darkened(0.15f));
     Fig::timber_portal(p, {{262, 372}, {196, 206}}, 30, WOOD);
     std::vector<Vec2> pillar = p.roughen(
@@ -278,11 +287,10 @@ void ice_card(StoryPainter& p) {
     for (int i = 0; i < 7; ++i)
         p.glow_ellipse({frand(rng, 160, 370), 560}, {frand(rng, 20, 40), 14}, rgb(1, 1, 1, 0.35f));
 
-    auto ceiling = p.edge(23, -10, 1290, 80, 45, 0.007);
-    p.band(ceiling, -10, w.rock.darkened(0.3f), 1.0f, rgb(1, 1, 1, 0.2f), rgb(0, 0, 0, 0.5f));
+    auto ceiling = ceiling_band(p, 23, 80, 45, 0.007, w.rock.darkened(0.3f), rgb(1, 1, 1, 0.2f), 0.5f);
     p.rim(ceiling, rgb(0.9f, 0.98f, 1.0f, 0.7f), 3);
-    auto floor = p.edge(24, -10, 1290, 585, 10, 0.006);
-    p.band(floor, 730, rgb(0.72f, 0.86f, 0.96f), 0.9f, rgb(1, 1, 1, 0.45f), rgb(0.1f, 0.2f, 0.35f, 0.7f));
+    auto floor = floor_band(p, 24, 585, 10, 0.006, rgb(0.72f, 0.86f, 0.96f), rgb(1, 1, 1, 0.45f),
+                            rgb(0.1f, 0.2f, 0.35f, 0.7f));
     // Glossy ice: the light from the opening lies on the floor.
     p.glow_ellipse({890, 615}, {300, 34}, rgb(1.2f, 1.35f, 1.4f, 0.5f));
     p.glow_ellipse({470, 640}, {200, 20}, rgb(1.2f, 1.35f, 1.4f, 0.25f));
@@ -377,8 +385,7 @@ void volcano_card(StoryPainter& p) {
     p.lamp({200, 640}, 520, rgb(1.0f, 0.4f, 0.1f), 1.0f);
     p.lamp({1080, 640}, 520, rgb(1.0f, 0.4f, 0.1f), 1.0f);
     lava_fall(p, {630, 190}, 575, 120, 36);
-    auto ceiling = p.edge(32, -10, 1290, 70, 60, 0.006);
-    p.band(ceiling, -10, w.rock.darkened(0.45f), 1.0f, rgb(1, 0.5f, 0.2f, 0.15f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 32, 70, 60, 0.006, w.rock.darkened(0.45f), rgb(1, 0.5f, 0.2f, 0.15f));
     // Pillars of black rock standing in the glow.
     for (auto [x0, x1, seed] : {std::tuple{70.0f, 230.0f, 33}, {950.0f, 1100.0f, 34}, {330.0f, 410.0f, 35}}) {
         float wide = x1 - x0;
@@ -472,10 +479,8 @@ void crystal_card(StoryPainter& p) {
         {{0, rgb(0.04f, 0.02f, 0.09f)}, {0.5f, rgb(0.14f, 0.07f, 0.24f)}, {1, rgb(0.05f, 0.03f, 0.1f)}});
     p.rock(rect_pts(FULL), w.rock.darkened(0.45f).with_alpha(0.8f), 1.3f);
     p.glow_ellipse({640, 380}, {420, 260}, rgb(0.7f, 0.4f, 1.0f, 0.3f));
-    auto ceiling = p.edge(41, -10, 1290, 90, 50, 0.007);
-    p.band(ceiling, -10, w.rock.darkened(0.35f), 1.0f, rgb(0.8f, 0.6f, 1, 0.2f), rgb(0, 0, 0, 0.6f));
-    auto floor = p.edge(42, -10, 1290, 560, 18, 0.008);
-    p.band(floor, 730, w.rock.darkened(0.15f), 0.9f, rgb(0.9f, 0.7f, 1.0f, 0.25f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 41, 90, 50, 0.007, w.rock.darkened(0.35f), rgb(0.8f, 0.6f, 1, 0.2f));
+    auto floor = floor_band(p, 42, 560, 18, 0.008, w.rock.darkened(0.15f), rgb(0.9f, 0.7f, 1.0f, 0.25f));
     // Far crystals in the haze, standing on the floor.
     for (int i = 0; i < 12; ++i) {
         float x = frand(rng, 200, 1080);
@@ -936,10 +941,8 @@ void st_t1(StoryPainter& p) {
     p.c.draw_polyline(mouth, rgb(0.2f, 0.4f, 0.6f, 0.5f), 36, false, LineCap::ROUND);
     p.wall_with_opening(mouth, rgb(0.62f, 0.56f, 0.55f), 1.2f);
     p.rim(mouth, rgb(0.85f, 0.96f, 1.0f, 0.85f), 3);
-    auto ceiling = p.edge(92, -10, 1290, 90, 40, 0.007);
-    p.band(ceiling, -10, rgb(0.5f, 0.42f, 0.38f), 1.0f, rgb(1, 1, 1, 0.1f), rgb(0, 0, 0, 0.6f));
-    auto floor = p.edge(93, -10, 1290, 600, 10, 0.008);
-    p.band(floor, 730, rgb(0.55f, 0.46f, 0.42f), 0.9f, rgb(1, 1, 1, 0.15f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 92, 90, 40, 0.007, rgb(0.5f, 0.42f, 0.38f), rgb(1, 1, 1, 0.1f));
+    auto floor = floor_band(p, 93, 600, 10, 0.008, rgb(0.55f, 0.46f, 0.42f), rgb(1, 1, 1, 0.15f));
     // Frost creeping over the floor and the wall from the ice side.
     p.hgradient({{560, 596}, {720, 140}}, {{0, rgb(0.85f, 0.95f, 1, 0)}, {1, rgb(0.85f, 0.95f, 1, 0.55f)}});
     p.glow_ellipse({1000, 625}, {260, 26}, rgb(1.2f, 1.35f, 1.4f, 0.45f));
@@ -981,10 +984,8 @@ void st_t2(StoryPainter& p) {
     p.glow({1080, 530}, 30, rgb(1.9f, 1.0f, 0.35f, 0.85f));
     p.wall_with_opening(tunnel, w.rock.darkened(0.35f), 1.2f);
     p.rim(tunnel, rgb(1.5f, 0.55f, 0.18f, 0.7f), 3);
-    auto ceiling = p.edge(102, -10, 1290, 70, 40, 0.007);
-    p.band(ceiling, -10, w.rock.darkened(0.3f), 1.0f, rgb(1, 0.9f, 0.8f, 0.1f), rgb(0, 0, 0, 0.6f));
-    auto floor = p.edge(103, -10, 1290, 585, 10, 0.008);
-    p.band(floor, 730, w.rock.darkened(0.1f), 0.9f, rgb(1, 0.85f, 0.7f, 0.15f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 102, 70, 40, 0.007, w.rock.darkened(0.3f), rgb(1, 0.9f, 0.8f, 0.1f));
+    auto floor = floor_band(p, 103, 585, 10, 0.008, w.rock.darkened(0.1f), rgb(1, 0.85f, 0.7f, 0.15f));
     p.lamp({1080, 470}, 560, VOLCANO.light, 1.3f);
 
     // The merchant's stall: an awning of stripes, goods, lanterns.
@@ -1069,8 +1070,7 @@ void st_t3(StoryPainter& p) {
             static_cast<int64_t>(x), 5, 0.05, 4);
         p.rock(spire, w.rock.darkened(0.35f), 0.6f, {x, 0});
     }
-    auto ceiling = p.edge(112, -10, 1290, 55, 45, 0.006);
-    p.band(ceiling, -10, w.rock.darkened(0.45f), 1.0f, rgb(1, 0.5f, 0.2f, 0.15f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 112, 55, 45, 0.006, w.rock.darkened(0.45f), rgb(1, 0.5f, 0.2f, 0.15f));
     auto lake = p.edge(113, -10, 1290, 475, 5, 0.01);
     lava_river(p, lake, 730, 114);
 
@@ -1113,10 +1113,8 @@ void st_t4(StoryPainter& p) {
     p.c.draw_polyline(way, rgb(0.2f, 0.08f, 0.15f, 0.6f), 40, false, LineCap::ROUND);
     p.wall_with_opening(way, w.rock.darkened(0.45f), 1.3f);
     p.rim(way, rgb(1.2f, 0.85f, 0.8f, 0.8f), 3);
-    auto ceiling = p.edge(122, -10, 1290, 80, 50, 0.007);
-    p.band(ceiling, -10, w.rock.darkened(0.35f), 1.0f, rgb(0.8f, 0.6f, 1, 0.2f), rgb(0, 0, 0, 0.6f));
-    auto floor = p.edge(123, -10, 1290, 565, 12, 0.008);
-    p.band(floor, 730, w.rock.darkened(0.15f), 0.9f, rgb(0.9f, 0.7f, 1.0f, 0.25f), rgb(0, 0, 0, 0.6f));
+    auto ceiling = ceiling_band(p, 122, 80, 50, 0.007, w.rock.darkened(0.35f), rgb(0.8f, 0.6f, 1, 0.2f));
+    auto floor = floor_band(p, 123, 565, 12, 0.008, w.rock.darkened(0.15f), rgb(0.9f, 0.7f, 1.0f, 0.25f));
     p.glow_ellipse({900, 600}, {330, 30}, rgb(1.3f, 0.9f, 0.85f, 0.35f));
     p.lamp({970, 460}, 720, rgb(1.0f, 0.7f, 0.65f), 1.2f);
     p.lamp({200, 500}, 460, w.light, 1.1f);
@@ -1163,8 +1161,8 @@ void st_f1(StoryPainter& p) {
         p.rock(rect_pts({{x - 48, 596}, {96, 22}}), w.rock.darkened(0.12f), 0.6f);
     }
     p.rock(rect_pts({{-10, 24}, {1300, 36}}), w.rock.darkened(0.2f), 0.6f);
-    auto floor = p.edge(131, -10, 1290, 612, 3, 0.01);
-    p.band(floor, 730, w.rock.darkened(0.2f), 0.8f, rgb(1, 0.85f, 0.7f, 0.2f), rgb(0, 0, 0, 0.5f));
+    auto floor = floor_band(p, 131, 612, 3, 0.01, w.rock.darkened(0.2f), rgb(1, 0.85f, 0.7f, 0.2f),
+                            rgb(0, 0, 0, 0.5f));
     p.lamp({680, 300}, 720, rgb(1.0f, 0.85f, 0.62f), 1.1f);
     p.lamp({620, 470}, 420, MINE.accent, 1.3f);
     // The pedestal, the chest, and the notebook open on the step before it.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "classic/scripts/game.h"
 #include "engine/app_loop.h"
 #include "engine/cmdline.h"
 #include "engine/files.h"
@@ -11,6 +12,7 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/splash.h"
 
 int main(int argc, char** argv) {
     using namespace zumro;
@@ -25,10 +27,18 @@ int main(int argc, char** argv) {
     SystemClock clock;
     AppLoop loop(*window, tree, clock);
     WindowPlatform platform(*window, loop);
+    GameFactory games = StubGames::factory();
+    games.classic = make_game_node<cave::Game>;
     tree.root()->add_child(std::make_unique<App>(AppDeps{.platform = &platform,
                                                          .data_dir = Files::data_dir(),
                                                          .clock = &clock,
-                                                         .frame_clock = loop.fixed_step}));
+                                                         .frame_clock = loop.fixed_step,
+                                                         .games = std::move(games),
+                                                         .make_splash = [](Audio* audio) {
+                                                             auto splash = std::make_unique<Splash>();
+                                                             splash->audio = audio;
+                                                             return splash;
+                                                         }}));
     int code = loop.run();
     tree.root()->remove_child(tree.root()->children().front().get());  // the shell goes before the window
     return code;

@@ -35,7 +35,10 @@ bool AppLoop::step(double dt) {
     glm::ivec2 target = _win.begin_frame_target();
     _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
     _tree.draw(_canvas);
-    _stats = _win.backend().draw(_canvas, target, clear_color);
+    // The 3D layer first, into the same target; the canvas then draws over
+    // it without clearing.
+    const bool under = _tree.under_canvas && _tree.under_canvas->draw_under_canvas(target);
+    _stats = _win.backend().draw(_canvas, target, clear_color, !under);
     _win.end_frame_target();
     if (!_tree.capture_requested().empty() && _capture_path.empty())
         _capture_path = _tree.capture_requested();

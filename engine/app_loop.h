@@ -8,7 +8,9 @@
 //   // or, headless: loop.step(1.0 / 60); loop.save_frame_png("shot.png"); loop.step(1.0 / 60);
 //
 // A scene with a camera updates it in process() and sets the world view in
-// draw(): canvas.set_view(0, cam.view_xform(canvas.get_viewport())).
+// draw(): canvas.set_view(0, cam.view_xform(canvas.get_viewport())). A 3D
+// scene set as the tree's `under_canvas` draws first and the canvas goes on
+// top of it without clearing.
 // Frame time is measured with the clock and capped at max_frame_dt (a stall
 // or a debugger pause does not fast-forward the game). With the environment
 // variable ZUMRO_FIXED_STEP=1 every frame lasts exactly 1/60 s, so a capture

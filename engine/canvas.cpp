@@ -326,6 +326,12 @@ size_t Canvas::command_count() const {
     return n;
 }
 
+void Canvas::fade_since(size_t mark, float opacity) {
+    if (!_cur || opacity >= 1) return;
+    float o = std::max(0.0f, opacity);
+    for (size_t i = mark; i < _cur->vertices.size(); ++i) _cur->vertices[i].a *= o;
+}
+
 size_t Canvas::vertex_count() const {
     size_t n = 0;
     for (auto& [id, L] : _layers) n += L.vertices.size();

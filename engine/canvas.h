@@ -270,6 +270,12 @@ public:
     size_t command_count() const;
     size_t vertex_count() const;
 
+    // Fading a drawing made by code that takes no opacity of its own: take a
+    // mark before it draws, then multiply the opacity of every vertex the
+    // current layer gained since the mark. Within one layer only.
+    size_t layer_mark() const { return _cur ? _cur->vertices.size() : 0; }
+    void fade_since(size_t mark, float opacity);
+
     // Low-level: reserves room for nv vertices and ni indices of one
     // primitive with texture `tex`; writes the slot number to *slot and
     // returns the first vertex number. Then exactly nv `push_vertex` (points

@@ -113,7 +113,7 @@ GLuint compile(GLenum kind, const std::string& src, std::string* log) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char buf[2048];
+        char buf[4096];
         GLsizei n = 0;
         glGetShaderInfoLog(s, sizeof buf, &n, buf);
         if (log) *log = std::string(buf, static_cast<size_t>(n));
@@ -124,33 +124,8 @@ GLuint compile(GLenum kind, const std::string& src, std::string* log) {
 }
 
 GLuint link(const std::string& vs, const std::string& fs, std::string* log) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, log);
-    if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glBindAttribLocation(p, 0, "a_pos");
-    glBindAttribLocation(p, 1, "a_uv");
-    glBindAttribLocation(p, 2, "a_color");
-    glBindAttribLocation(p, 3, "a_slot");
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        GLsizei n = 0;
-        glGetProgramInfoLog(p, sizeof buf, &n, buf);
-        if (log) *log = std::string(buf, static_cast<size_t>(n));
-        glDeleteProgram(p);
-        return 0;
-    }
+    GLuint p = GlBackend::build_program(vs, fs, {"a_pos", "a_uv", "a_color", "a_slot"}, log);
+    if (!p) return 0;
     glUseProgram(p);
     for (int i = 0; i < DrawCmd::MAX_SLOTS; ++i) {
         std::string name = "u_tex" + std::to_string(i);
@@ -164,6 +139,36 @@ GLuint link(const std::string& vs, const std::string& fs, std::string* log) {
 }
 
 }  // namespace
+
+uint32_t GlBackend::build_program(const std::string& vs, const std::string& fs,
+                                  std::initializer_list<const char*> attributes, std::string* log) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, log);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    GLuint at = 0;
+    for (const char* a : attributes) glBindAttribLocation(p, at++, a);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        GLsizei n = 0;
+        glGetProgramInfoLog(p, sizeof buf, &n, buf);
+        if (log) *log = std::string(buf, static_cast<size_t>(n));
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
 
 std::string GlBackend::vertex_source(bool gles) {
     return version_line(gles) + VERTEX_BODY;
@@ -284,12 +289,14 @@ void GlBackend::_set_common_uniforms(uint32_t prog, const CanvasLayer& L, const 
     glUniform4fv(glGetUniformLocation(prog, "u_light_color"), 4, col);
 }
 
-FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear) {
+FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear, bool clear_first) {
     FrameStats st;
     glViewport(0, 0, fb.x, fb.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear_first) {
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!_program) return st;
     _upload_atlas(canvas.atlas());
 

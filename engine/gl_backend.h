@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
     bool ok() const { return _program != 0; }
 
     // Clears the framebuffer (fb_size device pixels) and draws the canvas
-    // over the whole of it.
-    FrameStats draw(Canvas& canvas, glm::ivec2 fb_size, Color clear);
+    // over the whole of it; without clear_first it draws over what the
+    // framebuffer holds (a 3D scene drawn before it).
+    FrameStats draw(Canvas& canvas, glm::ivec2 fb_size, Color clear, bool clear_first = true);
 
     // The current framebuffer's pixels as RGBA, top row first.
     Image read_pixels(int w, int h) const;
@@ -49,6 +51,11 @@ public:
     // Whether a GL context is current on this thread: GPU objects that
     // outlive the window are then simply forgotten (the context freed them).
     static bool context_current();
+
+    // Compiles and links a program with its vertex inputs at locations 0, 1,
+    // ... in the order given; 0 (and the compiler's log) when it fails.
+    static uint32_t build_program(const std::string& vs, const std::string& fs,
+                                  std::initializer_list<const char*> attributes, std::string* log);
 
     // The shader text both platforms share, for tests and tools.
     static std::string vertex_source(bool gles);

@@ -25,7 +25,14 @@ void Input::feed(const SDL_Event& e, const ViewMapping& map, std::vector<InputEv
                 out.push_back(ev);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 release_all();
+                ev.type = InputEvent::Type::FOCUS_LOST;
+                out.push_back(ev);
             }
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            release_all();
+            ev.type = InputEvent::Type::FOCUS_LOST;
+            out.push_back(ev);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -6,7 +6,9 @@
 // `emulated`, so that menus work with either. A finger keeps its touch index
 // from press to release: the lowest index free when it went down, so other
 // fingers lifting never renumber it. The phone's back request is its
-// own BACK event; Escape on a desktop stays a KEY event. A node that uses an
+// own BACK event; Escape on a desktop stays a KEY event. Losing the focus
+// (or, on a phone, going to the background) releases everything held and
+// is reported as FOCUS_LOST, so a game can pause and save. A node that uses an
 // event sets `handled`, and the tree stops passing it on.
 //
 //   Input in;  in.feed(sdl_event, mapping, out_events);  // Window does this
@@ -54,7 +56,8 @@ struct InputEvent {
         TOUCH_DRAG,
         BACK,
         QUIT,
-        RESIZED
+        RESIZED,
+        FOCUS_LOST  // the window lost the keyboard focus, or the app goes to the background
     };
     Type type = Type::KEY;
     bool pressed = false;  // KEY, MOUSE_BUTTON, TOUCH

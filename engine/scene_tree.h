@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@
 namespace zumro {
 
 class Canvas;
+
+// Drawn into the framebuffer before the canvas (the 3D layer). The loop asks
+// it every frame; when it drew, the canvas goes on top without clearing.
+// The node that owns it sets SceneTree::under_canvas while in the tree.
+class UnderCanvas {
+public:
+    virtual ~UnderCanvas() = default;
+    // Fills the framebuffer of fb_size device pixels; false when it drew nothing.
+    virtual bool draw_under_canvas(glm::ivec2 fb_size) = 0;
+};
 
 class SceneTree {
 public:
@@ -68,6 +79,8 @@ public:
         _capture_path.clear();
         _capture_then_quit = false;
     }
+
+    UnderCanvas* under_canvas = nullptr;
 
     // Node's side.
     void queue_deferred(std::function<void()> fn) { _deferred.push_back(std::move(fn)); }

@@ -60,12 +60,16 @@ void Cutscene::setup(std::vector<CutscenePage> pages, Audio* audio, std::shared_
 
     // Speaker and words run the panel's width less 20 on each side, so they
     // follow the window's width.
+    // Each box keeps its height: the letters sit on a baseline in it (the
+    // Arabic faces' line boxes are taller than their letters).
     who_label = _label(26, WHO);
     who_label->align = HAlign::RIGHT;
+    who_label->baseline = 27;
     who_label->set_anchors({0, 0, 1, 0}, {20, 8, -20, 8 + 36});
     text_label = _label(30, TEXT);
     text_label->align = HAlign::RIGHT;
     text_label->wrap = true;
+    text_label->baseline = 32;
     text_label->set_anchors({0, 0, 1, 0}, {20, 46, -20, 46 + 90});
     // Two lines of words fill the 90 units: tall Arabic faces get their
     // lines drawn closer.
@@ -75,6 +79,7 @@ void Cutscene::setup(std::vector<CutscenePage> pages, Audio* audio, std::shared_
     }
     hint_label = _label(18, HINT);
     hint_label->align = HAlign::LEFT;
+    hint_label->baseline = 19;
     hint_label->set_rect({{20, 134}, {400, 26}});
 }
 

@@ -9,7 +9,9 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # rules cores and services
-  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev ca-certificates
+  # the HTTPS tests' own TLS server
+  libssl-dev
   # window, GL, input
   libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
   # text

@@ -146,6 +146,24 @@ TEST(Input, MousePositionsInCanvasUnits) {
     EXPECT_FALSE(out[0].emulated);
 }
 
+TEST(Input, LosingTheFocusReleasesKeysAndIsReported) {
+    Input in;
+    ViewMapping map;
+    std::vector<InputEvent> out;
+    in.feed(key(SDL_SCANCODE_RIGHT, true), map, out);
+    for (Uint32 type :
+         {static_cast<Uint32>(SDL_WINDOWEVENT), static_cast<Uint32>(SDL_APP_WILLENTERBACKGROUND)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        out.clear();
+        in.feed(e, map, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].type, InputEvent::Type::FOCUS_LOST);
+        EXPECT_FALSE(in.is_key_pressed(Key::RIGHT));
+    }
+}
+
 TEST(Window, DesignCanvasKeepsHeightOnWideWindows) {
     struct Case {
         glm::ivec2 px;

@@ -19,6 +19,7 @@
 #include "engine/shader_material.h"
 #include "engine/texture.h"
 #include "engine/window.h"
+#include "tests/engine/gles_context.h"
 #include "tests/engine/golden.h"
 #include "tests/engine/test_fonts.h"
 
@@ -263,18 +264,9 @@ TEST(RenderScene, MatchesGolden) {
 // The phone build's shaders (GLSL ES 3.00: only the #version line differs)
 // compile and draw the same picture, here on Mesa's OpenGL ES context.
 TEST(RenderScene, SamePictureWithTheGlesShaders) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* w = SDL_CreateWindow("gles", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
-    ASSERT_TRUE(w) << SDL_GetError();
-    SDL_GLContext ctx = SDL_GL_CreateContext(w);
-    if (!ctx) {
-        SDL_DestroyWindow(w);
-        GTEST_SKIP() << "no OpenGL ES context here: " << SDL_GetError();
-    }
+    test::GlesContext gles(1280, 720);
+    ASSERT_TRUE(gles.has_window()) << gles.why();
+    if (!gles.ok()) GTEST_SKIP() << gles.why();
     {
         std::string why;
         auto font = Font::load(test::font_chain(), 0, &why);
@@ -299,9 +291,6 @@ TEST(RenderScene, SamePictureWithTheGlesShaders) {
         got.save_png(where);
         test::expect_near(got, test::load_golden("render_scene.png"), where);
     }
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(w);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A broken material draws nothing and says why; a wrong-sized byte upload is

@@ -1,8 +1,8 @@
-// The real program, run headless with options: the main page's picture, the
-// stand-in modes, a run that ends by itself, and a screenshot that cannot be
-// written.
+// The real program, run headless with options: the main page's picture, a
+// long page scrolled to its middle, the stand-in modes, a run that ends by itself, and a screenshot that
+// cannot be written.
 //
-// To accept a new main-page picture after looking at it:
+// To accept new pictures after looking at them:
 //   ZUMRO_UPDATE_GOLDEN=1 ctest --test-dir build -R ShellRun
 #include <gtest/gtest.h>
 
@@ -29,6 +29,17 @@ TEST(ShellRun, MainPagePicture) {
     EXPECT_FALSE(std::filesystem::exists(r.data_dir() + std::string(Progress::FILE_NAME)));
 }
 
+// A page longer than the screen, on a phone (touch UI), with a row near its
+// end selected: the list has scrolled to it and stands between its ends, so
+// both scroll buttons show; the selected row's accent border and the back
+// button are there.
+TEST(ShellRun, LongPageScrolledToItsMiddle) {
+    test::GameRun r = test::shoot({"--touch", "--page=modes", "--sel=4"}, 10);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.shot.width(), 1280);
+    test::expect_matches_golden(r.shot_path, "menu_modes_scrolled.png", GOLDEN_DIR);
+}
+
 // The same words give the same picture (a fixed frame step).
 TEST(ShellRun, ShotsRepeat) {
     test::GameRun a = test::shoot({"--page=modes", "--sel=2"}, 4);
@@ -41,7 +52,7 @@ TEST(ShellRun, ShotsRepeat) {
 // A mode whose scene is not built hands back at once: the main page shows
 // with a toast, and the picture differs from the plain main page.
 TEST(ShellRun, StandInModeReturnsToTheMenu) {
-    test::GameRun r = test::shoot({"--classic"}, 5);
+    test::GameRun r = test::shoot({"--plat=1"}, 5);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_FALSE(r.shot.empty());
     EXPECT_FALSE(test::is_blank(r.shot));

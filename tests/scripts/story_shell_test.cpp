@@ -58,6 +58,7 @@ TEST(StoryShell, PrologueThenTheFirstChapter) {
     EXPECT_EQ(cut->hint_label->text, "المس الشاشة ◂ 1 / 3");
 
     // The menu takes nothing meanwhile.
+    EXPECT_TRUE(app.picture_scene_showing());
     f.press(Key::DOWN);
     EXPECT_EQ(f.menu().sel, 0);
 
@@ -69,6 +70,7 @@ TEST(StoryShell, PrologueThenTheFirstChapter) {
     f.frame();
     EXPECT_EQ(saved_step(f), 1);
     EXPECT_EQ(app.story_cut(), nullptr);
+    EXPECT_FALSE(app.picture_scene_showing());
     ASSERT_EQ(f.started.size(), 1u);
     EXPECT_EQ(f.started[0].maker, "classic");
     EXPECT_EQ(f.started[0].orders.app, static_cast<AppHost*>(&app));

@@ -1,0 +1,281 @@
+// The cave game node in a real scene tree and main loop, headless under
+// SDL_VIDEODRIVER=offscreen: a frame saved by --shot, a stored solution
+// replayed to the open exit by the node's own loop, leaving stand-alone and
+// through the shell, the pause panel's buttons, and a background build
+// cancelled when the node is freed.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "classic/scripts/game.h"
+#include "classic/scripts/game_caves.h"
+#include "engine/app_loop.h"
+#include "engine/cmdline.h"
+#include "engine/ui_button.h"
+#include "engine/window.h"
+#include "scripts/progress.h"
+#include "tests/classic/cave_flow_fixture.h"
+
+namespace zumro::cave::test {
+namespace {
+
+struct FakeShell : AppHost {
+    Progress record;
+    int backs = 0, fullscreens = 0;
+    Progress& progress() override { return record; }
+    Audio* audio() override { return nullptr; }
+    std::shared_ptr<Font> font() const override { return nullptr; }
+    bool touch_ui() const override { return false; }
+    void back_to_menu() override { ++backs; }
+    void back_from_platformer() override {}
+    void back_from_racing() override {}
+    void toggle_fullscreen() override { ++fullscreens; }
+};
+
+class CaveGameNode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        dir = temp_dir("node");
+    }
+    // Small windows draw fast; the picture test takes the design size.
+    void open(int w = 320, int h = 180) {
+        std::string why;
+        win = Window::open({.title = "cave game", .width = w, .height = h, .vsync = false}, &why);
+        ASSERT_TRUE(win) << why;
+    }
+    void TearDown() override { CmdLine::set(std::vector<std::string>{}); }
+
+    Game* add_game(SceneTree& tree, std::vector<std::string> words, AppHost* app = nullptr) {
+        CmdLine::set(std::move(words));
+        auto g = std::make_unique<Game>();
+        g->app = app;
+        g->save_path = dir + "progress.json";
+        return tree.root()->add_child(std::move(g));
+    }
+    // A stand-alone developer run of the first own cave, past its intro.
+    Game* play_in(SceneTree& tree, AppLoop& loop) {
+        Game* g = add_game(tree, {"--level=3"});
+        loop.step(1.0 / 60);
+        while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+        return g;
+    }
+    static InputEvent key(Key k, bool pressed) {
+        InputEvent e;
+        e.type = InputEvent::Type::KEY;
+        e.key = k;
+        e.pressed = pressed;
+        return e;
+    }
+
+    std::unique_ptr<Window> win;
+    std::string dir;
+};
+
+TEST_F(CaveGameNode, ShotOfFrameSixtyShowsTheCave) {
+    open(1280, 720);
+    const std::string shot = dir + "level7.png";
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    loop.fixed_step = true;
+    Game* g = add_game(tree, {"--classic", "--level=7", "--shot=" + shot, "--shot-frame=60"});
+    EXPECT_EQ(loop.run(), 0);
+    EXPECT_EQ(g->flow()->frame_no, 60);
+    EXPECT_EQ(g->flow()->cave().id, "mine1");
+    const Image img = Image::load(shot);
+    ASSERT_EQ(img.width(), 1280);
+    ASSERT_EQ(img.height(), 720);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 720; y += 8)
+        for (int x = 0; x < 1280; x += 8) {
+            const uint8_t* p = img.pixel(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(colours.size(), 40u) << "a drawn cave, not a blank frame";
+    EXPECT_LT(loop.last_stats().draw_calls, 12);
+}
+
+TEST_F(CaveGameNode, TheNodesLoopReplaysTheStoredSolutionToTheOpenExit) {
+    open();
+    FakeShell shell;
+    shell.record.game_speed = 70;
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--classic", "--level=7", "--replay"}, &shell);
+    int frames = 0;
+    // Frames as they come, some of them stalls that the loop caps.
+    while (frames < 20000) {
+        ASSERT_TRUE(loop.step(frames % 37 == 0 ? 0.4 : 0.05));
+        ++frames;
+        if (g->flow()->state == CaveState::complete) break;
+    }
+    ASSERT_EQ(g->flow()->state, CaveState::complete);
+    const CaveDef& cave = g->flow()->cave();
+    const ReplayResult want = Replay::run(cave, cave.solution, 20000, false);
+    ASSERT_TRUE(want.complete);
+    const Sim& s = g->flow()->sim;
+    EXPECT_TRUE(s.level_complete);
+    EXPECT_EQ(s.collected, want.collected);
+    EXPECT_EQ(s.score, want.sim.score);
+    EXPECT_EQ(s.time_left, want.time_left);
+    EXPECT_LE(s.ticks - want.ticks, 3);
+    // The exit holds the camera while the bonus is counted.
+    const Vec2 held = g->camera().last_target;
+    for (int i = 0; i < 10; ++i) loop.step(1.0 / 60);
+    EXPECT_EQ(g->camera().last_target, held);
+}
+
+TEST_F(CaveGameNode, EscapeLeavesStandAloneByQuittingAndInTheShellByGoingBack) {
+    open();
+    {
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        add_game(tree, {"--level=3"});
+        loop.step(1.0 / 60);
+        InputEvent e = key(Key::ESCAPE, true);
+        tree.feed_input(e);
+        EXPECT_TRUE(e.handled) << "the shell must not act on the same key";
+        EXPECT_TRUE(tree.quit_requested());
+    }
+    {
+        FakeShell shell;
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        Game* g = add_game(tree, {}, &shell);
+        loop.step(1.0 / 60);
+        ASSERT_EQ(g->flow()->state, CaveState::menu);
+        InputEvent e = key(Key::ESCAPE, true);
+        tree.feed_input(e);  // on the world list: leave
+        EXPECT_EQ(shell.backs, 1);
+        EXPECT_FALSE(tree.quit_requested());
+        CaveProgress disk;
+        EXPECT_TRUE(disk.load_from(dir + "progress.json").ok);
+        EXPECT_FALSE(read_file(dir + "progress.json").empty()) << "saved on leaving";
+    }
+}
+
+TEST_F(CaveGameNode, ThePausePanelsButtonsActOnTheFlow) {
+    open(1280, 720);
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = play_in(tree, loop);
+    InputEvent p = key(Key::P, true);
+    tree.feed_input(p);
+    loop.step(1.0 / 60);
+    std::vector<Button*> buttons;
+    std::function<void(Node*)> find = [&](Node* n) {
+        if (auto* b = dynamic_cast<Button*>(n)) buttons.push_back(b);
+        for (auto& c : n->children()) find(c.get());
+    };
+    find(g);
+    ASSERT_EQ(buttons.size(), 2u) << "stand-alone: resume and the cave menu";
+    EXPECT_EQ(buttons[0]->text, "متابعة");
+    EXPECT_EQ(buttons[1]->text, "قائمة المغارات");
+    const Vec2 at = buttons[0]->position + buttons[0]->size * 0.5f;
+    for (bool down : {true, false}) {
+        InputEvent m;
+        m.type = InputEvent::Type::MOUSE_BUTTON;
+        m.button = MouseButton::LEFT;
+        m.pressed = down;
+        m.pos = at;
+        tree.feed_input(m);
+    }
+    EXPECT_EQ(g->flow()->state, CaveState::play);
+    loop.step(1.0 / 60);
+    buttons.clear();
+    find(g);
+    EXPECT_TRUE(buttons.empty()) << "the panel goes once the game runs again";
+}
+
+TEST_F(CaveGameNode, LosingTheFocusPausesAndSavesAndTheBackRequestIsTheGames) {
+    open();
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = play_in(tree, loop);
+    InputEvent lost;
+    lost.type = InputEvent::Type::FOCUS_LOST;
+    tree.feed_input(lost);
+    EXPECT_EQ(g->flow()->state, CaveState::paused);
+    EXPECT_FALSE(read_file(dir + "progress.json").empty());
+    InputEvent back;
+    back.type = InputEvent::Type::BACK;
+    tree.feed_input(back);
+    EXPECT_TRUE(back.handled);
+    EXPECT_EQ(g->flow()->state, CaveState::menu) << "paused: the back request opens the cave menu";
+}
+
+TEST_F(CaveGameNode, TheClassicTouchControlsDriveTheFlow) {
+    open();
+    TouchControls::reset_settings();
+    {
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        Game* plain = add_game(tree, {"--level=3"});
+        loop.step(1.0 / 60);
+        EXPECT_EQ(plain->touch(), nullptr) << "a desktop run without --touch has none";
+    }
+    FakeShell shell;
+    shell.record.save_path = dir + "shell.json";
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--touch", "--level=3"}, &shell);
+    loop.step(1.0 / 60);
+    TouchControls* t = g->touch();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, "classic");
+    EXPECT_TRUE(t->visible);
+    EXPECT_EQ(g->flow()->_ok_word(), "موافق");
+    EXPECT_EQ(t->mode(), "play");
+    t->on_pressed("right");
+    EXPECT_EQ(g->flow()->input.held, std::vector<int>{0});
+    t->on_released("right");
+    t->on_pressed("gear");
+    EXPECT_EQ(TouchControls::settings().gear_no, 3);
+    EXPECT_EQ(t->note(), "جير 3: عادي");
+    while (g->flow()->state != CaveState::play) loop.step(1.0 / 30);
+    t->on_pressed("menu");
+    EXPECT_EQ(g->flow()->state, CaveState::paused);
+    t->on_arrange_changed(true);  // arranging hides the pause panel
+    EXPECT_FALSE(g->flow()->pause_panel);
+    t->on_arrange_changed(false);
+    EXPECT_TRUE(g->flow()->pause_panel) << "entered from the pause: the panel shows again";
+    TouchControls::settings().offsets["grab"] = {-30, 10};
+    t->on_arranged();
+    Progress saved;
+    ASSERT_TRUE(saved.load_from(shell.record.save_path).ok);
+    EXPECT_EQ(saved.touch_offsets().at("grab"), (TouchOffset{-30, 10}));
+    TouchControls::reset_settings();
+}
+
+TEST_F(CaveGameNode, FreeingTheNodeCancelsAndJoinsABuildInProgress) {
+    open();
+    auto log = std::make_shared<BuilderLog>();
+    FakeShell shell;
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    CmdLine::set(std::vector<std::string>{});
+    auto node = std::make_unique<Game>();
+    node->app = &shell;
+    node->game_mode = "endless";
+    node->save_path = dir + "progress.json";
+    node->make_builder = [log] { return std::make_unique<FakeBuilder>(log); };
+    Game* g = tree.root()->add_child(std::move(node));
+    loop.step(1.0 / 60);
+    ASSERT_EQ(g->flow()->state, CaveState::loading);
+    ASSERT_EQ(log->started.size(), 1u);
+    g->queue_free();
+    loop.step(1.0 / 60);
+    EXPECT_EQ(log->finished, 1);
+}
+
+}  // namespace
+}  // namespace zumro::cave::test

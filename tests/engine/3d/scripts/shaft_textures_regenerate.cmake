@@ -1,0 +1,40 @@
+# A script for cmake -P: runs make_shaft_textures into WORK and compares
+# every picture with the committed one in COMMITTED, byte for byte.
+#   cmake -DTOOL=... -DCOMMITTED=... -DWORK=... -P shaft_textures_regenerate.cmake
+foreach(v TOOL COMMITTED WORK)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "shaft_textures_regenerate: ${v} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${TOOL}" "--out=${WORK}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "make_shaft_textures failed (${rc})")
+endif()
+
+set(names lava004_color.jpg)
+foreach(t rock030 ice003 rock022 onyx006 rock027 planks037a)
+  foreach(kind color normal rough)
+    list(APPEND names ${t}_${kind}.jpg)
+  endforeach()
+endforeach()
+set(differ "")
+foreach(name ${names})
+  if(NOT EXISTS "${WORK}/${name}")
+    list(APPEND differ "${name} (not written)")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${name}" "${COMMITTED}/${name}"
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differ ${name})
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "the committed textures differ from what make_shaft_textures writes now: ${differ}\n"
+                      "run it with --out=story3d/tex and commit the result (kept in ${WORK})")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "the 19 committed shaft textures are reproduced byte for byte")

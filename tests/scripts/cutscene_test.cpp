@@ -20,6 +20,7 @@
 #include "scripts/audio.h"
 #include "scripts/story_mode.h"
 #include "tests/scripts/fake_sound_backend.h"
+#include "tests/scripts/input_events.h"
 
 namespace fs = std::filesystem;
 using namespace zumro;
@@ -28,21 +29,12 @@ using zumro::test::FakeSoundBackend;
 namespace {
 
 InputEvent key(Key k, bool pressed = true, bool repeat = false) {
-    InputEvent e;
-    e.type = InputEvent::Type::KEY;
-    e.key = k;
-    e.pressed = pressed;
-    e.repeat = repeat;
-    return e;
+    return test::key_event(k, pressed, repeat);
 }
 
 InputEvent mouse(MouseButton b, bool pressed = true, bool emulated = false) {
-    InputEvent e;
-    e.type = InputEvent::Type::MOUSE_BUTTON;
+    InputEvent e = test::mouse_button_event(pressed, {640, 300}, emulated);
     e.button = b;
-    e.pressed = pressed;
-    e.emulated = emulated;
-    e.pos = {640, 300};
     return e;
 }
 

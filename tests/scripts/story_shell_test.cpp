@@ -6,6 +6,7 @@
 #include "scripts/cutscene.h"
 #include "scripts/story_mode.h"
 #include "tests/scripts/app_fixture.h"
+#include "tests/scripts/input_events.h"
 
 using namespace zumro;
 using zumro::test::FakeGame;
@@ -23,15 +24,9 @@ int saved_step(ShellFixture& f, std::string_view file = Progress::FILE_NAME) {
 }
 
 void click(ShellFixture& f) {
-    InputEvent e;
-    e.type = InputEvent::Type::MOUSE_BUTTON;
-    e.button = MouseButton::LEFT;
-    e.pressed = true;
-    e.pos = {640, 300};
-    f.tree->feed_input(e);
-    InputEvent up = e;
-    up.pressed = false;
-    up.handled = false;
+    InputEvent down = test::mouse_button_event(true, {640, 300});
+    f.tree->feed_input(down);
+    InputEvent up = test::mouse_button_event(false, {640, 300});
     f.tree->feed_input(up);
 }
 

@@ -113,6 +113,8 @@ CaveFlow::CaveFlow(Env e) : env(std::move(e)) {
     env.fx->attach(*this);
     if (env.menu) {
         env.menu->on_chosen = [this](int i) {
+            // A second press that reached the menu before it was hidden.
+            if (state != CaveState::menu) return;
             menu_visible = false;
             hud_visible = true;
             _begin_cave(i, true);

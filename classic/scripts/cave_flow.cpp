@@ -146,6 +146,7 @@ void CaveFlow::start(CaveOptions o, CaveList caves) {
     }
     level_no = opt.level_no(static_cast<int>(levels.size()));
     if (env.menu) env.menu->setup(levels);
+    if (!opt.dev_mode.empty() && game_mode.empty() && !is_story_run()) game_mode = opt.dev_mode;
 
     const CaveProgressResult loaded = progress.load_from(env.save_path);
     if (!loaded.ok && opt.developer_run()) std::printf("cave game: %s\n", loaded.reason.c_str());

@@ -74,13 +74,21 @@ void ridge(Canvas& c, Rect2 r, Random& rng, float base, float rough, float step,
 // A soft round glow: `alpha` at the middle fading to nothing at `radius`,
 // as rings of quads with a colour per corner.
 void glow(Canvas& c, Vec2 p, float radius, Color col, float alpha) {
-    constexpr int SEGMENTS = 40;
+    constexpr int MOST = 48;
+    static const std::array<Vec2, MOST + 1> RIM = [] {
+        std::array<Vec2, MOST + 1> r{};
+        for (int i = 0; i <= MOST; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / MOST;
+            r[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return r;
+    }();
     constexpr std::array<float, 4> RADII = {0.0f, 0.3f, 0.65f, 1.0f};
     constexpr std::array<float, 4> ALPHAS = {1.0f, 0.6f, 0.22f, 0.0f};
-    for (int s = 0; s < SEGMENTS; ++s) {
-        const float a0 = 6.2831853f * static_cast<float>(s) / SEGMENTS;
-        const float a1 = 6.2831853f * static_cast<float>(s + 1) / SEGMENTS;
-        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+    // About one segment per 12 units of rim, so small glows stay cheap.
+    const int stride = radius > 90 ? 1 : radius > 45 ? 2 : radius > 30 ? 3 : 4;
+    for (int s = 0; s < MOST; s += stride) {
+        const Vec2 d0 = RIM[static_cast<size_t>(s)], d1 = RIM[static_cast<size_t>(s + stride)];
         for (size_t k = 0; k + 1 < RADII.size(); ++k) {
             const float ri = radius * RADII[k], ro = radius * RADII[k + 1];
             const Color ci = col.with_alpha(alpha * ALPHAS[k]), co = col.with_alpha(alpha * ALPHAS[k + 1]);

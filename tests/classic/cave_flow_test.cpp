@@ -262,6 +262,8 @@ TEST(CaveFlowOptions, TheStartFollowsTheOptions) {
         {{"--world=9"}, CaveState::menu, "worlds:0", 0},
         {{"--story=1"}, CaveState::story, "", ICE1},
         {{"--result=0"}, CaveState::story, "", MINE1},
+        {{"--mode=daily"}, CaveState::loading, "", 0},
+        {{"--mode=time", "--menu"}, CaveState::menu, "worlds:0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -271,6 +273,12 @@ TEST(CaveFlowOptions, TheStartFollowsTheOptions) {
         EXPECT_EQ(r.menu.last(), c.menu);
         EXPECT_EQ(r.flow->level_no, c.level_no);
     }
+    // A mode the shell wrote stays; --mode= only fills an empty one.
+    FlowRig r("mode");
+    r.flow->game_mode = "dark";
+    r.start({"--mode=endless", "--menu"});
+    EXPECT_EQ(r.flow->game_mode, "dark");
+    EXPECT_EQ(r.flow->state, CaveState::menu);
 }
 
 TEST(CaveFlowOptions, StoryAndResultShowTheirScreensOverTheirCave) {

@@ -571,6 +571,43 @@ TEST(CaveFlowStory, GameOverThenEnterRestartsTheChapterCaveFromScratchWithoutIts
     EXPECT_EQ(r.flow->sim.lives, 3);
 }
 
+TEST(CaveFlowStory, PagesTurnWithEnterOrSpaceEachSayingItsLine) {
+    FlowRig r("paging");
+    r.start({"--menu"});
+    r.menu.on_chosen(MINE1);  // world 0's chapter intro: four pages
+    ASSERT_EQ(r.flow->state, CaveState::story);
+    const ChapterRow& ch = Story::CHAPTERS[0];
+    ASSERT_EQ(r.flow->story.pages.size(), ch.intro.size());
+    EXPECT_EQ(r.flow->story.card, std::string(ch.card));
+    EXPECT_EQ(r.flow->story_hint(), "Enter ◂ 1 / 4");
+    EXPECT_FALSE(r.flow->hud_visible);
+    const Key turns[] = {Key::ENTER, Key::KP_ENTER, Key::SPACE};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(r.flow->key(Key::ENTER, true, true)) << "a key repeat turns no page";
+        EXPECT_FALSE(r.flow->key(Key::RIGHT, true, false)) << "directions do nothing here";
+        r.press(turns[k]);
+        EXPECT_EQ(r.flow->story.idx, k + 1);
+        EXPECT_EQ(r.flow->story.pages[static_cast<size_t>(k + 1)],
+                  std::string(ch.intro[static_cast<size_t>(k + 1)]));
+        EXPECT_EQ(r.sound.calls.back(), "say:" + Story::voice_id(0, "intro", k + 2));
+    }
+    r.flow->touch_visible = true;
+    EXPECT_EQ(r.flow->story_hint(), "موافق ◂ 4 / 4");
+    r.press(Key::ENTER);
+    EXPECT_EQ(r.flow->state, CaveState::intro) << "the continuation starts the cave";
+    EXPECT_TRUE(r.flow->hud_visible);
+    EXPECT_FALSE(r.flow->story.visible);
+
+    // Escape on a page stops the voice and opens the menu at the cave.
+    FlowRig e("paging_escape");
+    e.start({"--menu"});
+    e.menu.on_chosen(MINE1);
+    e.press(Key::ESCAPE);
+    EXPECT_EQ(e.flow->state, CaveState::menu);
+    EXPECT_EQ(e.menu.last(), "caves:0:" + std::to_string(MINE1));
+    EXPECT_TRUE(e.sound.heard("stop_voice"));
+}
+
 TEST(CaveFlowStory, IndexesOutsideTheListAreDropped) {
     FlowRig r("chapter_bad");
     r.flow->story_caves = {99, -1};

@@ -64,6 +64,13 @@ TextStyle label(float size, Color col, float outline, TextAlign align) {
 constexpr float CARD_GAIN = 1.8f;
 constexpr float CARD_SHARE = 0.62f;  // of the screen's height, down to the text box
 
+// A picture placed in a box as a Picture widget would place it.
+void draw_picture(Canvas& c, const Texture& tex, PictureFit fit, Rect2 box) {
+    const Picture::Placement p = Picture::place(
+        fit, box.size, Vec2(static_cast<float>(tex.width()), static_cast<float>(tex.height())));
+    c.draw_texture_rect(tex.ref(), {box.pos + p.dst.pos, p.dst.size}, Color(), {.src = p.src});
+}
+
 // By PauseRow.
 constexpr const char* PAUSE_LABELS[] = {"متابعة", "ترتيب الأزرار", "قائمة المغارات", "القائمة الرئيسية"};
 
@@ -380,9 +387,7 @@ void Game::_draw_loading(Canvas& c, Vec2 vp, float banner_bottom) {
 void Game::_draw_menu_screen(Canvas& c, Vec2 vp) {
     const Rect2 screen{{0, 0}, vp};
     if (const Texture* bg = _ui_tex("ui_title_bg.jpg")) {
-        const Picture::Placement p =
-            Picture::place(PictureFit::COVER, vp, Vec2(static_cast<float>(bg->width()), bg->height()));
-        c.draw_texture_rect(bg->ref(), p.dst, Color(), {.src = p.src});
+        draw_picture(c, *bg, PictureFit::COVER, screen);
     } else {
         // A grid shows its world's cave; the world list the first.
         const int w = _menu->page() == CaveMenu::Page::caves ? _menu->world() : 0;
@@ -391,9 +396,7 @@ void Game::_draw_menu_screen(Canvas& c, Vec2 vp) {
     c.draw_rect(screen, Color(0, 0, 0, 0.35f));
     const Rect2 box{{_menu_x() + 880, 30}, {360, 240}};
     if (const Texture* logo = _ui_tex("ui_logo.png")) {
-        const Picture::Placement p = Picture::place(PictureFit::KEEP_CENTERED, box.size,
-                                                    Vec2(static_cast<float>(logo->width()), logo->height()));
-        c.draw_texture_rect(logo->ref(), {box.pos + p.dst.pos, p.dst.size}, Color(), {.src = p.src});
+        draw_picture(c, *logo, PictureFit::KEEP_CENTERED, box);
     } else if (_font) {
         CaveScreenArt::logo(c, *_font, box);
     }
@@ -428,9 +431,7 @@ void Game::_draw_story(Canvas& c, Vec2 vp) {
     Font& font = *_font;
     if (!f.story.card.empty()) {
         if (const Texture* card = _picture(Story::card_path(f.story.card))) {
-            const Picture::Placement p = Picture::place(
-                PictureFit::COVER, vp, Vec2(static_cast<float>(card->width()), card->height()));
-            c.draw_texture_rect(card->ref(), p.dst, Color(), {.src = p.src});
+            draw_picture(c, *card, PictureFit::COVER, {{0, 0}, vp});
         } else {
             // The card's stand-in: the chapter's world drawn in the part
             // of the screen above the text box, the rock going on beneath.

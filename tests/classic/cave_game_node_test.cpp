@@ -206,15 +206,7 @@ TEST_F(CaveGameNode, ThePausePanelsButtonsActOnTheFlow) {
     ASSERT_EQ(buttons.size(), 2u) << "stand-alone: resume and the cave menu";
     EXPECT_EQ(buttons[0]->text, "متابعة");
     EXPECT_EQ(buttons[1]->text, "قائمة المغارات");
-    const Vec2 at = buttons[0]->position + buttons[0]->size * 0.5f;
-    for (bool down : {true, false}) {
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_BUTTON;
-        m.button = MouseButton::LEFT;
-        m.pressed = down;
-        m.pos = at;
-        tree.feed_input(m);
-    }
+    click(tree, buttons[0]->position + buttons[0]->size * 0.5f);
     EXPECT_EQ(g->flow()->state, CaveState::play);
     loop.step(1.0 / 60);
     buttons.clear();

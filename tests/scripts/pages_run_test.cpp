@@ -56,7 +56,7 @@ TEST(PagesRun, EveryPageOverASave) {
         std::filesystem::create_directories(dir);
         std::string save = dir + std::string(Progress::FILE_NAME);
         std::ofstream(save, std::ios::binary) << SAVE;
-        test::GameRun r = test::shoot(c.words, 10, {.data_home = home});
+        test::GameRun r = test::shoot(c.words, 40, {.data_home = home});  // the theme's fade is over
         ASSERT_EQ(r.exit_code, 0) << r.err;
         ASSERT_EQ(r.shot.width(), 1280);
         ASSERT_EQ(r.shot.height(), 720);

@@ -167,6 +167,12 @@ void App::process(double delta) {
         _progress.save_to();
         apply_render_level();
     }
+    // A save moved an unreadable file aside: tell the player once, where the
+    // menu shows it (a running game hides the menu layer, so it waits).
+    if (menu && !game && !_progress.notes.set_aside.empty()) {
+        toast(std::string(Progress::SET_ASIDE_TOAST), 4.0);
+        _progress.notes.set_aside.clear();
+    }
     if (menu) menu->frame(delta, frame);
     if (!shot_path.empty() && !game && frame == static_cast<uint64_t>(std::max(0, shot_frame)) && get_tree())
         get_tree()->capture_frame(shot_path, true);

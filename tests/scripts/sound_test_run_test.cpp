@@ -14,17 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_loop.h"
-#include "engine/cmdline.h"
-#include "engine/files.h"
 #include "engine/image.h"
-#include "engine/window.h"
 #include "scripts/app.h"
-#include "scripts/app_platform.h"
 #include "scripts/audio.h"
 #include "scripts/menu.h"
 #include "tests/engine/golden.h"
 #include "tests/scripts/run_game.h"
+#include "tests/scripts/shell_window.h"
 
 using namespace zumro;
 
@@ -39,30 +35,13 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-// The shell in a 1280 x 720 window; `setup` runs once it has started, then
-// the fifth frame after it is saved as `name`.
+// The shell in a 1280 x 720 window; `setup` runs once it has started, and
+// the sixth frame is saved as `name` in the test's build folder.
 Image shoot_in_window(const std::string& name, const std::function<void(App&)>& setup) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    CmdLine::set(std::vector<std::string>{"--fresh"});
-    auto win = Window::open({.title = "sounds", .width = 1280, .height = 720, .vsync = false});
-    if (!win) return {};
-    SceneTree tree;
-    SystemClock clock;
-    AppLoop loop(*win, tree, clock);
-    loop.fixed_step = true;
-    WindowPlatform platform(*win, loop);
-    auto* app = tree.root()->add_child(std::make_unique<App>(
-        AppDeps{.platform = &platform, .data_dir = Files::data_dir(), .clock = &clock, .frame_clock = true}));
-    loop.step(AppLoop::FIXED_DT);  // the start-up
-    setup(*app);
-    for (int i = 0; i < 4; ++i) loop.step(AppLoop::FIXED_DT);
-    std::string path = std::string(ZUMRO_TEST_OUTPUT_DIR) + "/" + name;
-    loop.save_frame_png(path);
-    loop.step(AppLoop::FIXED_DT);  // saved while this frame is drawn
-    tree.root()->remove_child(app);
-    CmdLine::set(std::vector<std::string>{});
-    return Image::load(path);
+    return test::shoot_shell({1280, 720}, {"--fresh"}, std::string(ZUMRO_TEST_OUTPUT_DIR) + "/" + name, setup,
+                             nullptr, 5);
 }
 
 // Index entries for takes whose files are not there: the rows show them,

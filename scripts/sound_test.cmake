@@ -2,7 +2,7 @@
 # (scripts/voice_text), shown as captions.
 add_library(zumro_voice_text STATIC ${CMAKE_CURRENT_LIST_DIR}/voice_text.cpp)
 zumro_target(zumro_voice_text)
-target_link_libraries(zumro_voice_text PUBLIC zumro_cave_catalogue zumro_dig_levels)
+target_link_libraries(zumro_voice_text PUBLIC zumro_cave_catalogue zumro_dig_levels zumro_story)
 
 # zumro_sound_test: the menu's sound, music and voice test pages and the
 # audio self-test's report.

@@ -3,6 +3,7 @@
 #include "classic/scripts/story.h"
 #include "classic/scripts/tutorials.h"
 #include "scripts/levels.h"
+#include "scripts/story_mode.h"
 
 namespace zumro {
 
@@ -21,22 +22,6 @@ struct Written {
 // The lines whose words are ours. Hero remarks that come back often have a
 // few takes with words of their own.
 constexpr Written WRITTEN[] = {
-    // The story's picture scenes.
-    {"st_p1", HERO,
-     "أبوي راح يدوّر ع مدينة منسية تحت الجبل، وما رجع. صرلي سنين ناطره، وهلّق دوري أنا إنزل دوّر عليه."},
-    {"st_p2", OLD_MINER,
-     "أبوك ترك خريطة يا زمرو، بس مقسومة خمس قطع. كل قطعة مخبّاية بعالم من عوالم تحت الأرض، وما حدا لقاها "
-     "لهلّق."},
-    {"st_p3", HERO,
-     "يعني لازم إنزل ع الخمس عوالم؟ ماشي يا عمّي، علّمني كيف إحفر وكيف إهرب من الصخور، وأنا جاهز."},
-    {"st_t1", HERO, "أول قطعة من الخريطة صارت بإيدي! الجاي مغارة الجليد، لازم إلبس شي دافي."},
-    {"st_t2", MERCHANT,
-     "أهلين يا زمرو! سمعت إنك لقيت قطعتين من الخريطة. بس دير بالك، قدّامك بركان ناره ما بترحم."},
-    {"st_t3", HERO, "يا لطيف شو كان شوب! طلعت من البركان سالم، والقطعة التالتة معي."},
-    {"st_t4", OLD_MINER, "قرّبنا يا زمرو. المدينة المنسية صارت قريبة، وآخر قطعة من الخريطة ناطرتك هونيك."},
-    {"st_f1", HERO, "لقيت كنز أبوي! ولقيت دفتره كمان، كاتب فيه كل شي شافه تحت الأرض."},
-    {"st_f2", HERO, "هيك خلصت الطريق، بس الدفتر مليان خرايط جديدة. يعني رحلتي الجاية بلّشت من هلّق!"},
-
     // The lessons' calls (the six lesson texts come from the lessons).
     {"les_open", OLD_MINER, "شايف؟ الباب انفتح. يلا روح عليه."},
     {"les_done", OLD_MINER, "برافو عليك، فهمت الدرس! يلا ع اللي بعده."},
@@ -121,20 +106,26 @@ constexpr Written WRITTEN[] = {
     {"game_complete", DIG_NARRATOR, "خلّصت كل النزلات! ما ضلّ ولا كنز تحت الجبل."},
 };
 
-// The chapter rows name their speaker by the shown name.
-std::string_view speaker_key_of(std::string_view shown) {
-    return shown == cave::Story::CHAPTERS[0].speaker ? OLD_MINER : MERCHANT;
-}
-
 std::string_view merchant_name() {
     for (const cave::ChapterRow& row : cave::Story::CHAPTERS)
         if (row.speaker != cave::Story::CHAPTERS[0].speaker) return row.speaker;
     return {};
 }
 
+// The story's pages and the chapter rows name their speaker by the shown name.
+std::string_view speaker_key_of(std::string_view shown) {
+    for (const auto& [key, name] : VoiceText::speakers())
+        if (name == shown) return key;
+    return {};
+}
+
 VoiceText::Lines build_lines() {
     VoiceText::Lines out;
     for (const Written& w : WRITTEN) out[std::string(w.key)] = {w.speaker, w.text};
+    // The picture scenes' pages say the words the story shows with them.
+    for (const auto& [scene, pages] : StoryMode::scenes())
+        for (const CutscenePage& page : pages)
+            if (!page.voice.empty()) out[page.voice] = {speaker_key_of(page.who), page.text};
     for (size_t r = 0; r < cave::Story::CHAPTERS.size(); ++r) {
         const cave::ChapterRow& row = cave::Story::CHAPTERS[r];
         int row_no = static_cast<int>(r);

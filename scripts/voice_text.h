@@ -6,9 +6,10 @@
 //   if (const VoiceLine* l = VoiceText::line("st_p2"))
 //       caption = std::string(VoiceText::speaker_name(l->speaker)) + ": " + std::string(l->text);
 //
-// The chapter pages ("ch<row + 1>_intro<k>", "_outro<k>") and the lessons
-// ("les1" to "les6") say the texts the cave catalogue shows with them, so
-// those are taken from there; every other line is written here. What a
+// The story's picture scenes ("st_p1" to "st_f2"), the chapter pages
+// ("ch<row + 1>_intro<k>", "_outro<k>") and the lessons ("les1" to "les6")
+// say the texts shown with them, so those are taken from the story's and
+// the cave catalogue's tables; every other line is written here. What a
 // recording actually says is up to whoever records it: these are the words
 // it was written from, shown as captions.
 //

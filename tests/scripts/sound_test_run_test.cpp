@@ -36,12 +36,13 @@ std::string read_file(const std::string& path) {
 }
 
 // The shell in a 1280 x 720 window; `setup` runs once it has started, and
-// the sixth frame is saved as `name` in the test's build folder.
+// the 41st frame (the theme's cross-fade done) is saved as `name` in the
+// test's build folder.
 Image shoot_in_window(const std::string& name, const std::function<void(App&)>& setup) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return test::shoot_shell({1280, 720}, {"--fresh"}, std::string(ZUMRO_TEST_OUTPUT_DIR) + "/" + name, setup,
-                             nullptr, 5);
+                             nullptr, 40);
 }
 
 // Index entries for takes whose files are not there: the rows show them,
@@ -70,10 +71,11 @@ TEST(SoundTestRun, SelftestReportsAndQuits) {
     EXPECT_EQ(read_file(r.data_dir() + "selftest_audio.txt"), report);
 }
 
-// The rock group opened by the developer options, as the program draws it:
-// three families without takes, dim, and the way back selected.
+// The rock group opened by the developer options, as the program draws it
+// once the theme has faded in: three families without takes, dim, and the
+// way back selected.
 TEST(SoundTestRun, RockGroupPicture) {
-    test::GameRun r = test::shoot({"--page=sounds_group", "--group=2"}, 5);
+    test::GameRun r = test::shoot({"--page=sounds_group", "--group=2"}, 40);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(r.shot.width(), 1280);
     test::expect_matches_golden(r.shot_path, "sound_test_rocks.png", GOLDEN_DIR);

@@ -13,6 +13,7 @@
 #include "engine/font.h"
 #include "scripts/audio_selftest.h"
 #include "scripts/sound_test_pages.h"
+#include "scripts/story_mode.h"
 #include "scripts/voice_text.h"
 #include "tests/scripts/menu_fixture.h"
 
@@ -440,6 +441,9 @@ TEST(SoundTestCaptions, EveryLineHasWordsAndASpeaker) {
     for (const auto& [key, l] : VoiceText::lines())
         EXPECT_FALSE(VoiceText::speaker_name(l.speaker).empty()) << key;
 
+    const CutscenePage& miner = StoryMode::scenes().at("prologue")[1];
+    EXPECT_EQ(VoiceText::line(miner.voice)->text, miner.text);
+    EXPECT_EQ(VoiceText::speaker_name(VoiceText::line(miner.voice)->speaker), miner.who);
     const cave::ChapterRow& volcano = cave::Story::CHAPTERS[2];
     EXPECT_EQ(VoiceText::line("ch3_intro2")->text, volcano.intro[1]);
     EXPECT_EQ(VoiceText::speaker_name(VoiceText::line("ch3_intro2")->speaker), volcano.speaker);

@@ -12,10 +12,12 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "story3d/shaft_host.h"
 
 int main(int argc, char** argv) {
     using namespace zumro;
     CmdLine::set(argc, argv);
+    if (ShaftHost::wanted()) return ShaftHost::run();  // the 3D shaft stands apart from the shell
     std::string why;
     auto window = Window::open({.title = "الخلد زمرو"}, &why);
     if (!window) {

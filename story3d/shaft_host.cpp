@@ -1,0 +1,76 @@
+#include "story3d/shaft_host.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/app_loop.h"
+#include "engine/cmdline.h"
+#include "engine/scene_tree.h"
+#include "engine/window.h"
+#include "scripts/assets.h"
+#include "story3d/shaft3d.h"
+#include "story3d/shaft_pilot.h"
+
+namespace zumro {
+
+bool ShaftHost::wanted() {
+    return CmdLine::value("--shaft=").has_value();
+}
+
+int ShaftHost::run() {
+    std::string why;
+    auto window = Window::open({.title = "الخلد زمرو"}, &why);
+    if (!window) {
+        std::fprintf(stderr, "zumro: cannot open the window: %s\n", why.c_str());
+        return 1;
+    }
+    SceneTree tree;
+    SystemClock clock;
+    AppLoop loop(*window, tree, clock);
+    auto* host = tree.root()->add_child(std::make_unique<ShaftHost>());
+    host->fixed_step = loop.fixed_step;
+    int code = loop.run();
+    if (host->shot_missed()) code = 1;
+    tree.root()->remove_child(host);  // its GL objects go before the window
+    return code;
+}
+
+void ShaftHost::ready() {
+    shot_path = CmdLine::value("--shot=").value_or("");
+    shot_frame = CmdLine::int_value("--shot-frame=", -1);
+    if (!shot_path.empty() && shot_frame < 1)
+        std::fprintf(stderr, "zumro: --shot= saves nothing without --shot-frame= of 1 or more\n");
+
+    auto scene = std::make_unique<Shaft3D>();
+    scene->theme = CmdLine::to_int(CmdLine::value("--shaft=").value_or("0"));
+    scene->font = Assets::arabic_font(700);
+    if (fixed_step) scene->dust_seed = 1;
+    if (CmdLine::has("--shaft-auto")) scene->drive = [](const ShaftPlay& p) { return ShaftPilot::next(p); };
+    scene->finished = [this] { _end(); };
+    scene->quit_requested = [this] { _end(); };
+    _scene = add_child(std::move(scene));
+    // Headless, nobody sees the frames before the one saved: they are stepped
+    // but not drawn, so a picture far into the descent takes seconds.
+    _draw_only_shot = Window::is_headless() && !shot_path.empty() && shot_frame >= 1;
+}
+
+void ShaftHost::_end() {
+    if (!_scene) return;
+    if (!shot_path.empty() && shot_frame >= 1 && _frame < static_cast<uint64_t>(shot_frame)) {
+        std::fprintf(stderr, "zumro: the shaft ended at frame %llu, before --shot-frame=%d\n",
+                     static_cast<unsigned long long>(_frame), shot_frame);
+        _missed = true;
+    }
+    _scene->queue_free();
+    _scene = nullptr;
+    if (get_tree()) get_tree()->quit();
+}
+
+void ShaftHost::process(double) {
+    ++_frame;
+    if (_scene && _draw_only_shot) _scene->visible = _frame >= static_cast<uint64_t>(shot_frame);
+    if (!shot_path.empty() && _frame == static_cast<uint64_t>(std::max(0, shot_frame)) && get_tree())
+        get_tree()->capture_frame(shot_path, true);
+}
+
+}  // namespace zumro

@@ -276,7 +276,7 @@ void Shaft3D::_build_shaft() {
     }
 
     auto* chest_light = add_child(std::make_unique<OmniLight3D>());
-    chest_light->position = L.chest_pos;
+    chest_light->position = L.chest_light;
     chest_light->color = th.chest;
     chest_light->energy = 2.0f;
     chest_light->range = 7;

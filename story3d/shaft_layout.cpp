@@ -96,6 +96,7 @@ ShaftLayout ShaftLayout::make(int theme_index) {
 
     L.boxes.push_back({{0, BOTTOM - 0.4f, 0}, {2 * W, 0.8f, 4}, ShaftMat::WALL, true});
     L.chest_pos = {0, BOTTOM + 0.45f, 0};
+    L.chest_light = L.chest_pos + glm::vec3(0, 0.75f, 0.75f);
     L.boxes.push_back({L.chest_pos, L.chest_size, ShaftMat::WOOD});
 
     for (const ShaftBox& b : L.boxes)

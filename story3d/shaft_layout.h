@@ -85,6 +85,9 @@ struct ShaftLayout {
     bool decor_glows = true;  // stone decor (pillars, stalactites) does not
     glm::vec3 chest_pos{0.0f};
     glm::vec3 chest_size{1.2f, 0.8f, 0.8f};
+    // The chest's light hangs over its lid toward the camera: inside the box
+    // it would light everything round the chest but the chest itself.
+    glm::vec3 chest_light{0.0f};
     glm::vec3 start{SHAFT_HALF_WIDTH - 3.5f, 1.0f, 0.0f};
     bool lava = false;
     glm::vec3 lava_pos{0.0f, BOTTOM - 1.4f, 0.0f};  // a 40 x 20 m plane

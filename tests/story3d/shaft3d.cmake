@@ -11,3 +11,9 @@ zumro_test(test_story3d_rules LABEL story3d
 zumro_test(test_story3d_scene LABEL story3d
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/shaft3d_test.cpp
   LIBS zumro_shaft)
+
+# The real program's --shaft=T pictures against goldens, and the host.
+zumro_test(test_story3d_shots LABEL story3d
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shaft_shot_test.cpp
+  LIBS zumro_shaft zumro_test_run_game)
+target_compile_definitions(test_story3d_shots PRIVATE ZUMRO_SOURCE_DIR_FOR_TESTS="${PROJECT_SOURCE_DIR}")

@@ -17,7 +17,6 @@
 int main(int argc, char** argv) {
     using namespace zumro;
     CmdLine::set(argc, argv);
-    if (ShaftHost::wanted()) return ShaftHost::run();  // the 3D shaft stands apart from the shell
     std::string why;
     auto window = Window::open({.title = "الخلد زمرو"}, &why);
     if (!window) {
@@ -27,6 +26,7 @@ int main(int argc, char** argv) {
     SceneTree tree;
     SystemClock clock;
     AppLoop loop(*window, tree, clock);
+    if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the 3D shaft stands apart from the shell
     WindowPlatform platform(*window, loop);
     GameFactory games = StubGames::factory();
     games.classic = make_game_node<cave::Game>;

@@ -17,16 +17,7 @@ bool ShaftHost::wanted() {
     return CmdLine::value("--shaft=").has_value();
 }
 
-int ShaftHost::run() {
-    std::string why;
-    auto window = Window::open({.title = "الخلد زمرو"}, &why);
-    if (!window) {
-        std::fprintf(stderr, "zumro: cannot open the window: %s\n", why.c_str());
-        return 1;
-    }
-    SceneTree tree;
-    SystemClock clock;
-    AppLoop loop(*window, tree, clock);
+int ShaftHost::run(SceneTree& tree, AppLoop& loop) {
     auto* host = tree.root()->add_child(std::make_unique<ShaftHost>());
     host->fixed_step = loop.fixed_step;
     int code = loop.run();

@@ -1,9 +1,10 @@
 // The shaft scene's stand-alone host, reached from the entry point with
-// --shaft=T before the shell starts: it opens the window, gives the scene
-// its theme and font, frees it at the end of the frame on `finished` or
-// `quit_requested`, and quits.
+// --shaft=T before the shell starts: it gives the scene its theme and font,
+// frees it at the end of the frame on `finished` or `quit_requested`, and
+// quits.
 //
-//   if (ShaftHost::wanted()) return ShaftHost::run();     // in main()
+//   AppLoop loop(*window, tree, clock);                          // in main()
+//   if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the exit status
 //
 // Developer options: --shaft=T (0 to 4, clamped), --shaft-auto (the
 // scripted descent plays instead of the keys), --shot=PATH --shot-frame=N
@@ -21,12 +22,14 @@
 
 namespace zumro {
 
+class AppLoop;
+class SceneTree;
 class Shaft3D;
 
 class ShaftHost : public Node {
 public:
     static bool wanted();
-    static int run();
+    static int run(SceneTree& tree, AppLoop& loop);
 
     bool fixed_step = false;
     std::string shot_path;

@@ -12,6 +12,7 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/splash.h"
 #include "story3d/shaft_host.h"
 
 int main(int argc, char** argv) {
@@ -34,7 +35,12 @@ int main(int argc, char** argv) {
                                                          .data_dir = Files::data_dir(),
                                                          .clock = &clock,
                                                          .frame_clock = loop.fixed_step,
-                                                         .games = std::move(games)}));
+                                                         .games = std::move(games),
+                                                         .make_splash = [](Audio* audio) {
+                                                             auto splash = std::make_unique<Splash>();
+                                                             splash->audio = audio;
+                                                             return splash;
+                                                         }}));
     int code = loop.run();
     tree.root()->remove_child(tree.root()->children().front().get());  // the shell goes before the window
     return code;

@@ -12,11 +12,14 @@ add_library(zumro_cave_game STATIC
   ${_cg}/cave_camera.cpp
   ${_cg}/cave_flow.cpp
   ${_cg}/cave_audio.cpp
+  ${_cg}/cave_sound_manager.cpp
+  ${_cg}/cave_local_sound.cpp
+  ${_cg}/cave_effects.cpp
   ${_cg}/cave_renderer.cpp
   ${_cg}/cave_menu_list.cpp
   ${_cg}/game.cpp)
 zumro_target(zumro_cave_game)
 target_link_libraries(zumro_cave_game
-  PUBLIC zumro_cave_modes zumro_cave_catalogue zumro_game_caves zumro_progress zumro_sound zumro_assets
+  PUBLIC zumro_cave_hero zumro_cave_modes zumro_cave_catalogue zumro_game_caves zumro_progress zumro_sound zumro_assets
          zumro_touch_controls zumro_widgets zumro_engine
   PRIVATE nlohmann_json::nlohmann_json)

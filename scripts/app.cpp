@@ -11,6 +11,7 @@
 #include "scripts/assets.h"
 #include "scripts/audio.h"
 #include "scripts/menu.h"
+#include "scripts/menu_themes.h"
 #include "scripts/mixer_backend.h"
 #include "scripts/touch_controls.h"
 
@@ -82,6 +83,12 @@ void App::ready() {
             _audio->volumes[bus] = v->second;
     _audio->apply_volumes();
 
+    updater = add_child(_deps.make_updater ? _deps.make_updater() : std::make_unique<Updater>());
+    updater->start();
+    updater->changed = [this] {
+        if (menu && (menu->page == "main" || menu->page == "settings")) menu->show_page(menu->page);
+    };
+
     if (options.selftest_audio) {
         _selftest_audio();
         return;
@@ -93,7 +100,7 @@ void App::ready() {
     _build_pages();
     menu->build_ui();
     _laid_out_vp = platform.viewport();
-    menu->layout(_laid_out_vp);
+    menu->layout(_laid_out_vp, platform.right_safe_inset());
 
     const DirectStart& start = options.start;
     switch (start.kind) {
@@ -122,7 +129,9 @@ void App::ready() {
     }
 
     menu->show_page("main");
-    if (options.wants_splash(platform.is_headless()) && _deps.make_splash) {
+    updater->check();
+    // A headless display that is asked for a picture shows the splash too.
+    if (options.wants_splash(platform.is_headless() && shot_path.empty()) && _deps.make_splash) {
         if (auto splash = _deps.make_splash(_audio)) add_child(std::move(splash));
     }
     for (const std::string& p : options.pages) menu->show_page(p);
@@ -147,21 +156,22 @@ void App::process(double delta) {
         Vec2 vp = _deps.platform->viewport();
         if (vp != _laid_out_vp) {
             _laid_out_vp = vp;
-            menu->layout(vp);
+            menu->layout(vp, _deps.platform->right_safe_inset());
         }
     }
     if (game && _deps.platform->is_mobile_build() && watchdog.frame(delta, _progress.render_level)) {
         _progress.save_to();
         apply_render_level();
     }
-    if (menu) menu->frame(delta);
+    // A save moved an unreadable file aside: tell the player once, where the
+    // menu shows it (a running game hides the menu layer, so it waits).
+    if (menu && !game && !_progress.notes.set_aside.empty()) {
+        toast(std::string(Progress::SET_ASIDE_TOAST), 4.0);
+        _progress.notes.set_aside.clear();
+    }
+    if (menu) menu->frame(delta, frame);
     if (!shot_path.empty() && !game && frame == static_cast<uint64_t>(std::max(0, shot_frame)) && get_tree())
         get_tree()->capture_frame(shot_path, true);
-}
-
-void App::input(InputEvent& e) {
-    if (e.type == InputEvent::Type::MOUSE_MOTION && (e.relative.x != 0 || e.relative.y != 0))
-        mouse_moved_ms = now_ms();
 }
 
 void App::unhandled_input(InputEvent& e) {
@@ -273,10 +283,7 @@ void App::back_from_racing() {
 
 void App::_menu_music() {
     if (!_audio) return;
-    const auto& themes = Menu::themes();
-    auto it = themes.find(menu && !menu->cur_theme.empty() ? menu->cur_theme : "default");
-    if (it == themes.end()) it = themes.find("default");
-    _audio->play_music(it->second.music);
+    _audio->play_music(std::string(MenuThemes::get(menu ? menu->cur_theme : "default").music));
 }
 
 void App::toast(const std::string& text, double seconds) {

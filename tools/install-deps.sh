@@ -8,8 +8,12 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the reference 2D batcher the canvas benchmark compares with (benchmarks only)
+  libimgui-dev
   # rules cores and services
-  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev ca-certificates
+  # the HTTPS tests' own TLS server
+  libssl-dev
   # window, GL, input
   libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
   # text

@@ -110,6 +110,7 @@ CaveFlow::CaveFlow(Env e) : env(std::move(e)) {
     if (!env.today) env.today = [] { return Modes::today(); };
     if (!env.catalogue) env.catalogue = [] { return GameCaves::all(); };
     env.sound->attach(*this);
+    env.fx->attach(*this);
     if (env.menu) {
         env.menu->on_chosen = [this](int i) {
             menu_visible = false;

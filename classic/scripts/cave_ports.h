@@ -42,7 +42,10 @@ public:
     // changes nothing.
     virtual void play_music(const std::string& /*track*/) {}
     virtual void toggle_music_mute() {}
-    virtual void sfx(const std::string& /*name*/, double /*vol*/ = 1.0) {}
+    // An effect by the game's name; pitch is a factor, gap_ms the shortest
+    // time between two plays of the name.
+    virtual void sfx(const std::string& /*name*/, double /*vol*/ = 1.0, double /*pitch*/ = 1.0,
+                     int /*gap_ms*/ = 50) {}
     virtual bool say(const std::string& /*id*/, double /*gap*/ = 8.0, bool /*interrupt*/ = false) {
         return false;
     }
@@ -62,6 +65,8 @@ public:
 class CaveFx {
 public:
     virtual ~CaveFx() = default;
+    // The flow that owns this; set once, before the first event.
+    virtual void attach(const CaveFlow&) {}
     virtual void attempt_started() {}
     // Before every tick (boulders pushed in the tick are gathered afresh).
     virtual void begin_tick() {}

@@ -139,6 +139,10 @@ void CaveRenderer::draw(Canvas& c, const Sim& sim, Rect2 visible, double frac,
                 o -= Vec2(static_cast<float>(DX[static_cast<size_t>(d)]),
                           static_cast<float>(DY[static_cast<size_t>(d)])) *
                      back;
+            if (t == PLAYER && draw_hero) {
+                draw_hero(c, o);
+                continue;
+            }
             const bool left = t == PLAYER ? !sim.facing_right : (i < enemy_face.size() && enemy_face[i] == 2);
             draw_object(c, t, o, left);
         }

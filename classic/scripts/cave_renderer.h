@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "classic/scripts/sim.h"
@@ -29,6 +30,10 @@ public:
     static Color color_of(int type);
     // Whether the type is drawn as a thing on the tunnel floor (and may slide).
     static bool is_object(int type);
+
+    // Draws the hero with its tweened cell corner at the position (the cave
+    // hero); unset, the hero is a plain shape like the others.
+    std::function<void(Canvas&, Vec2)> draw_hero;
 
     int cells_drawn = 0;  // in the last draw
 };

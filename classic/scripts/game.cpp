@@ -91,7 +91,40 @@ struct Game::Host : CaveHost {
     void begin_arrange() override {
         if (g._touch) g._touch->begin_arrange();
     }
+    void frame_rig(double delta, bool moving) override;
 };
+
+// The puppet's footfalls and scoops: their sounds go the way of every cave
+// effect, their dust into the effects' particle list.
+struct Game::HeroLink : CaveHeroFx {
+    Game& g;
+    explicit HeroLink(Game& game) : g(game) {}
+
+    void sfx(std::string_view event, double volume, double pitch, int gap_ms) override {
+        g._sound->sfx(std::string(event), volume, pitch, gap_ms);
+    }
+    void dust(Vec2 p, Vec2 v, double life, Color c, double size, double gravity) override {
+        g._fx->spawn(p, v, static_cast<float>(life), c, static_cast<float>(size),
+                     static_cast<float>(gravity));
+    }
+};
+
+void Game::Host::frame_rig(double delta, bool moving) {
+    g._hero.update(delta, moving, g._flow->sim, g._hero_view(), *g._hero_link);
+}
+
+CaveHeroView Game::_hero_view() const {
+    const CaveFlow& f = *_flow;
+    CaveHeroView v;
+    v.anim = f.anim;
+    v.flinch = f.fb.flinch;
+    v.flinch_dir = f.fb.flinch_dir;
+    v.stop_t = f.stop_t;
+    v.clock_scale = f._clock_scale();
+    v.falling_above = f._falling_above();
+    if (_fx) v.dust = _fx->dust_col();
+    return v;
+}
 
 Game::Game() = default;
 Game::~Game() = default;
@@ -122,11 +155,21 @@ void Game::ready() {
     _ui->layer = UI_LAYER;
 
     _host = std::make_unique<Host>(*this);
-    _sound = std::make_unique<CaveAudio>(app ? app->audio() : nullptr);
+    _hero_link = std::make_unique<HeroLink>(*this);
+    _hero.load_poses();
+    _hero.setup_rig(!opt.no_rig && (!app || app->progress().hero_puppet), opt.rig_dev_dir);
+    _renderer.draw_hero = [this](Canvas& c, Vec2 pos) { _hero.draw(c, pos, _flow->sim, _hero_view()); };
+    _sound = CaveAudio::make(app ? app->audio() : nullptr);
+    // The puppet makes its own footfalls and scoops; without it the events sound.
+    _sound->hero_puppet = _hero.rig != nullptr;
+    _fx = std::make_unique<CaveEffects>();
+    _fx->on_dig = [this](int dir) { _hero.on_dig(dir); };
+    _fx->on_step = [this] { _hero.on_step(_flow->sim, *_hero_link); };
     _menu = std::make_unique<CaveMenuList>();
     CaveFlow::Env env;
     env.app_progress = app ? &app->progress() : nullptr;
     env.sound = _sound.get();
+    env.fx = _fx.get();
     env.menu = _menu.get();
     env.host = _host.get();
     env.save_path = save_path.empty() ? Files::data_dir() + std::string(CaveProgress::SAVE_PATH) : save_path;
@@ -181,6 +224,7 @@ void Game::process(double delta) {
     if (!_flow) return;
     CaveFlow& f = *_flow;
     f.frame(delta);
+    _sound->frame(delta);
     if (f.sim.usable()) {
         const double frac = f.clock.fraction();
         _cam.follow(f.sim, frac, f.fb.shake, delta, _view);
@@ -273,6 +317,7 @@ void Game::draw(Canvas& c) {
             c.add_light(lamp);
         }
         _renderer.draw(c, f.sim, _cam.cam.visible_rect(vp), f.clock.fraction(), f.enemy_face);
+        _fx->draw(c);
     }
     c.set_layer(UI_LAYER);
     _draw_screen(c, vp);

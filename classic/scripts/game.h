@@ -11,10 +11,14 @@
 //
 // The node holds no rule: the flow (CaveFlow) decides, the node feeds it the
 // frame time and the keys and draws what it holds: the cave through the
-// renderer under the camera, ambient light and lamp, then the heads-up
+// renderer under the camera, ambient light and lamp with the event effects
+// over it (CaveEffects), then the heads-up
 // line, banner, lesson caption, story screen, cave menu, pause panel and the
 // touch controls on screen layer 10. Developer options come from CmdLine (see CaveOptions);
 // `--shot=PATH --shot-frame=N` saves frame N and quits.
+//
+// Sound goes through the shell's sound manager, or the game's own files
+// when stand-alone (CaveAudio).
 //
 // Main thread only. When the node leaves the tree a background cave builder
 // that is still running is cancelled and joined.
@@ -27,7 +31,9 @@
 
 #include "classic/scripts/cave_audio.h"
 #include "classic/scripts/cave_camera.h"
+#include "classic/scripts/cave_effects.h"
 #include "classic/scripts/cave_flow.h"
+#include "classic/scripts/cave_hero.h"
 #include "classic/scripts/cave_menu_list.h"
 #include "classic/scripts/cave_renderer.h"
 #include "engine/input_router.h"
@@ -75,10 +81,14 @@ public:
     // touch screen); null otherwise.
     TouchControls* touch() { return _touch; }
     CaveCamera& camera() { return _cam; }
+    CaveAudio& sound() { return *_sound; }
+    CaveEffects& effects() { return *_fx; }
     const CaveRenderer& renderer() const { return _renderer; }
 
 private:
     struct Host;
+    struct HeroLink;
+    CaveHeroView _hero_view() const;
     void _refit();
     void _sync_pause_panel();
     void _make_touch(bool shown);
@@ -87,7 +97,10 @@ private:
     void _draw_story(Canvas& c, Vec2 vp);
 
     std::unique_ptr<Host> _host;
+    std::unique_ptr<HeroLink> _hero_link;
+    CaveHero _hero;
     std::unique_ptr<CaveAudio> _sound;
+    std::unique_ptr<CaveEffects> _fx;
     std::unique_ptr<CaveMenuList> _menu;
     std::unique_ptr<CaveFlow> _flow;
     std::unique_ptr<InputRouter> _own_router;

@@ -22,7 +22,7 @@ struct FakeSound : CaveSound {
         if (music != t) calls.push_back("music:" + t);
         music = t;
     }
-    void sfx(const std::string& n, double) override { calls.push_back("sfx:" + n); }
+    void sfx(const std::string& n, double, double, int) override { calls.push_back("sfx:" + n); }
     bool say(const std::string& id, double, bool) override {
         calls.push_back("say:" + id);
         return true;

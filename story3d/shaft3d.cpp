@@ -84,11 +84,12 @@ Image Shaft3D::star_texture() {
 }
 
 std::string Shaft3D::hud_text(int diamonds, int total) {
-    // The count in an isolate (U+2066 ... U+2069), so it reads left to right
-    // inside the right-to-left line.
+    // The count and the pair of arrows in isolates (U+2066 ... U+2069), so
+    // each reads left to right inside the right-to-left line: "3 / 13", and
+    // the left arrow on the left.
     char count[64];
     std::snprintf(count, sizeof count, "\u2066%d / %d\u2069", diamonds, total);
-    return std::string("الألماس: ") + count + "      ◀ ▶ امشِ   •   ▲ قفز وتسلّق   •   ▼ نزول";
+    return std::string("الألماس: ") + count + "      \u2066◀ ▶\u2069 امشِ   •   ▲ قفز وتسلّق   •   ▼ نزول";
 }
 
 void Shaft3D::ready() {

@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "engine/3d/gltf_writer.h"
+#include "engine/cmdline.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_label.h"
 #include "story3d/shaft_pilot.h"
@@ -253,13 +254,22 @@ TEST(Shaft3D, StepHeroMirrorsTheDescentInTheNodes) {
     EXPECT_EQ(s.hero()->anim.current, "run");
 }
 
-TEST(Shaft3D, TheCountReadsLeftToRightInsideTheArabicLine) {
+TEST(Shaft3D, TheCountAndArrowsReadLeftToRightInsideTheArabicLine) {
     EXPECT_EQ(Shaft3D::hud_text(3, 13),
-              "الألماس: \u20663 / 13\u2069      ◀ ▶ امشِ   •   ▲ قفز وتسلّق   •   ▼ نزول");
+              "الألماس: \u20663 / 13\u2069      \u2066◀ ▶\u2069 امشِ   •   ▲ قفز وتسلّق   •   ▼ نزول");
+}
+
+// How often a developer run's output holds `what`.
+int count_of(const std::string& out, const std::string& what) {
+    int n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
 }
 
 TEST(Shaft3D, MissingOrBrokenModelsGiveTheHeroBuiltInCode) {
     const std::string garbage = temp_file("broken.glb", "glTF not really a model");
+    CmdLine::set({"--shaft=0"});
+    testing::internal::CaptureStdout();
     for (const std::string& path : {std::string("/no/such/zumro_rig.glb"), garbage}) {
         SCOPED_TRACE(path);
         ShaftRun r(0, [&](Shaft3D& s) { s.model_path = path; });
@@ -270,6 +280,9 @@ TEST(Shaft3D, MissingOrBrokenModelsGiveTheHeroBuiltInCode) {
         r.ticks(60);
         EXPECT_EQ(hero->anim.current, "idle");
     }
+    EXPECT_EQ(count_of(testing::internal::GetCapturedStdout(), "the hero is built in code"), 1)
+        << "said once in a developer run";
+    CmdLine::set({});
     std::remove(garbage.c_str());
 }
 
@@ -296,7 +309,13 @@ TEST(Shaft3D, AClipTheModelLacksIsNeverPlayed) {
 }
 
 TEST(Shaft3D, MissingTexturesLeaveTintedMaterials) {
+    CmdLine::set({"--shaft=2"});
+    testing::internal::CaptureStdout();
     ShaftRun r(2, [](Shaft3D& s) { s.tex_dir = "/no/such/folder"; });
+    ShaftRun again(1, [](Shaft3D& s) { s.tex_dir = "/no/such/folder"; });
+    EXPECT_EQ(count_of(testing::internal::GetCapturedStdout(), "shaft textures missing"), 1)
+        << "said once in a developer run";
+    CmdLine::set({});
     const auto& missing = r.scene->missing_textures();
     EXPECT_EQ(missing.size(), 6u) << "rock022's three, the wood's two, the lava's one; each named once";
     EXPECT_NE(std::find(missing.begin(), missing.end(), "lava004_color.jpg"), missing.end());

@@ -10,6 +10,7 @@
 #include "scripts/assets.h"
 #include "story3d/shaft3d.h"
 #include "story3d/shaft_pilot.h"
+#include "story3d/shaft_theme.h"
 
 namespace zumro {
 
@@ -32,8 +33,14 @@ void ShaftHost::ready() {
     if (!shot_path.empty() && shot_frame < 1)
         std::fprintf(stderr, "zumro: --shot= saves nothing without --shot-frame= of 1 or more\n");
 
+    const std::string theme = CmdLine::value("--shaft=").value_or("0");
+    const size_t digits = theme.find_first_not_of("0123456789", theme[0] == '-' || theme[0] == '+' ? 1 : 0);
+    if (theme.empty() || digits != std::string::npos)
+        std::fprintf(stderr, "zumro: --shaft=%s is not a theme number (0 to 4); showing theme %d\n",
+                     theme.c_str(), ShaftThemes::clamp(CmdLine::to_int(theme)));
+
     auto scene = std::make_unique<Shaft3D>();
-    scene->theme = CmdLine::to_int(CmdLine::value("--shaft=").value_or("0"));
+    scene->theme = CmdLine::to_int(theme);
     scene->font = Assets::arabic_font(700);
     if (fixed_step) scene->dust_seed = 1;
     if (CmdLine::has("--shaft-auto")) scene->drive = [](const ShaftPlay& p) { return ShaftPilot::next(p); };

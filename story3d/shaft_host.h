@@ -6,7 +6,8 @@
 //   AppLoop loop(*window, tree, clock);                          // in main()
 //   if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the exit status
 //
-// Developer options: --shaft=T (0 to 4, clamped), --shaft-auto (the
+// Developer options: --shaft=T (0 to 4, clamped; a word that is no number
+// says so on stderr and reads as its leading digits), --shaft-auto (the
 // scripted descent plays instead of the keys), --shot=PATH --shot-frame=N
 // (frame N is saved as a PNG and the program ends; a path that cannot be
 // written, or a scene that ends before frame N, says so on stderr and the

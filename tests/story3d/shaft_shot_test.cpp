@@ -132,6 +132,27 @@ TEST(ShaftHostRun, GivesTheSceneItsThemeAndFontAndEndsItOnEscape) {
     CmdLine::set({});
 }
 
+TEST(ShaftHostRun, SaysWhenTheThemeIsNoNumber) {
+    struct Case {
+        const char* word;
+        int theme;
+        bool said;
+    } cases[] = {{"--shaft=2", 2, false},
+                 {"--shaft=-3", 0, false},
+                 {"--shaft=", 0, true},
+                 {"--shaft=ice", 0, true},
+                 {"--shaft=3d", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        testing::internal::CaptureStderr();
+        Hosted h({c.word});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(h.host->scene()->theme, c.theme);
+        EXPECT_EQ(err.find("is not a theme number") != std::string::npos, c.said) << err;
+    }
+    CmdLine::set({});
+}
+
 TEST(ShaftHostRun, TheScriptedDescentEndsTheRunAtFinished) {
     Hosted h({"--shaft=3", "--shaft-auto", "--shot=late.png", "--shot-frame=100000"});
     ASSERT_TRUE(h.host->scene()->drive);

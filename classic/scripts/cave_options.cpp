@@ -47,6 +47,11 @@ CaveOptions CaveOptions::read(const std::vector<std::string>& words) {
             o.dev_replay = true;
         } else if (auto v = after(w, "--rig-dir=")) {
             o.rig_dev_dir = *v;
+        } else if (auto v = after(w, "--mode=")) {
+            if (*v == "time" || *v == "dark" || *v == "endless" || *v == "daily")
+                o.dev_mode = *v;
+            else
+                o.notes.push_back("--mode=" + *v + ": wants time, dark, endless or daily; ignored");
         } else if (auto v = after(w, "--level=")) {
             o.level = CmdLine::to_int(*v);
         } else if (auto v = after(w, "--dev-original=")) {

@@ -38,6 +38,7 @@ struct CaveOptions {
     std::string shot_path;
     int shot_frame = -1;
     std::string rig_dev_dir;
+    std::string dev_mode;  // --mode=time|dark|endless|daily: the play mode, when the shell gave none
     int dev_world = -1;
     int dev_story = -1;
     int dev_result = -1;

@@ -6,6 +6,7 @@
 
 #include "classic/scripts/game_caves.h"
 #include "classic/scripts/levels.h"
+#include "engine/app_loop.h"
 #include "engine/cmdline.h"
 #include "engine/files.h"
 #include "engine/font.h"
@@ -153,7 +154,13 @@ void Game::ready() {
     _sound = CaveAudio::make(app ? app->audio() : nullptr);
     // The puppet makes its own footfalls and scoops; without it the events sound.
     _sound->hero_puppet = _hero.rig != nullptr;
-    _fx = std::make_unique<CaveEffects>();
+    // With a fixed frame step (shots, tests) the particles repeat as well.
+    CaveEffects::Uniform rand01;
+    if (AppLoop::fixed_step_from_env()) {
+        auto rng = std::make_shared<Random>(0x5eed5ULL);
+        rand01 = [rng] { return rng->next_double(); };
+    }
+    _fx = std::make_unique<CaveEffects>(std::move(rand01));
     _fx->on_dig = [this](int dir) { _hero.on_dig(dir); };
     _fx->on_step = [this] { _hero.on_step(_flow->sim, *_hero_link); };
     _menu = std::make_unique<CaveMenuList>();
@@ -214,7 +221,13 @@ void Game::_refit() {
 void Game::process(double delta) {
     if (!_flow) return;
     CaveFlow& f = *_flow;
+    const bool was_complete = f.sim.level_complete;
     f.frame(delta);
+    if (f.opt.dev_replay && !was_complete && f.sim.level_complete && f.has_cave()) {
+        // A developer run says when a stored solution has played through.
+        std::printf("cave game: replay of %s complete at tick %d\n", f.cave().id.c_str(), f.sim.ticks);
+        std::fflush(stdout);
+    }
     _sound->frame(delta);
     if (f.sim.usable()) {
         const double frac = f.clock.fraction();

@@ -18,6 +18,12 @@ function(zumro_target target)
   if(ZUMRO_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${ZUMRO_SANITIZE} -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=${ZUMRO_SANITIZE})
+    # Every program, the game itself included (tests run it), keeps its
+    # shared libraries mapped so their leaks can be named (tests/sanitize/).
+    get_target_property(_type ${target} TYPE)
+    if(ZUMRO_SANITIZE MATCHES "address" AND _type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitize/keep_libraries.cpp)
+    endif()
     if(ZUMRO_SANITIZE MATCHES "undefined")
       # A finding must fail the test, not scroll past in its log.
       target_compile_options(${target} PRIVATE -fno-sanitize-recover=undefined)
@@ -36,7 +42,6 @@ function(zumro_test name)
   # (tests/sanitize/), so whatever is still reported is ours.
   set(_sanitize_env "")
   if(ZUMRO_SANITIZE MATCHES "address")
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitize/keep_libraries.cpp)
     set(_sanitize_env ENVIRONMENT_MODIFICATION
       "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
   elseif(ZUMRO_SANITIZE MATCHES "thread")

@@ -14,25 +14,35 @@ float cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
+// Neighbours by a compare, not a remainder: these run for every point of
+// every shape.
+inline size_t next_of(size_t i, size_t n) {
+    return i + 1 == n ? 0 : i + 1;
+}
+
 float signed_area(std::span<const Vec2> p) {
     float s = 0;
-    for (size_t i = 0, n = p.size(); i < n; ++i) s += cross(p[i], p[(i + 1) % n]);
+    for (size_t i = 0, n = p.size(); i < n; ++i) s += cross(p[i], p[next_of(i, n)]);
     return s * 0.5f;
 }
 
+// Whether every turn goes the same way, turns of less than 1e-9 not counted.
+// All turns are looked at, without an early way out: the shapes are small,
+// and the loop then runs without branches to mispredict.
 bool is_convex(std::span<const Vec2> p) {
     size_t n = p.size();
-    int sign = 0;
+    bool left = false, right = false;
+    Vec2 prev = p[n - 1] - p[n - 2 < n ? n - 2 : 0];
     for (size_t i = 0; i < n; ++i) {
-        float z = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]);
-        if (std::fabs(z) < 1e-9f) continue;
-        int s = z > 0 ? 1 : -1;
-        if (sign == 0)
-            sign = s;
-        else if (s != sign)
-            return false;
+        // the turn at p[i - 1]: from edge (i - 2 -> i - 1) to edge (i - 1 -> i)
+        Vec2 e = p[i] - p[i == 0 ? n - 1 : i - 1];
+        float z = cross(prev, e);
+        bool counted = !(std::fabs(z) < 1e-9f);
+        left |= counted && z > 0;
+        right |= counted && !(z > 0);
+        prev = e;
     }
-    return true;
+    return !(left && right);
 }
 
 bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
@@ -43,7 +53,15 @@ bool point_in_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 // The triangles of a convex polygon of n points as a fan from point 0.
 void fan(size_t n, std::vector<uint32_t>& out) {
-    for (uint32_t i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+    if (n < 3) return;
+    size_t at = out.size();
+    out.resize(at + (n - 2) * 3);
+    uint32_t* w = out.data() + at;
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        *w++ = 0;
+        *w++ = i;
+        *w++ = i + 1;
+    }
 }
 
 // Ear clipping into `out` (indices into p). Works for simple polygons of
@@ -98,6 +116,67 @@ Vec2 fix_normal(Vec2 n) {
         n *= inv;
     }
     return n;
+}
+
+// The fringe offsets of a closed outline of n points: the outward unit
+// normal of each edge i -> i + 1 (`orient` > 0: (d.y, -d.x)), then at each
+// point the miter of its two edges, fix_normal((prev + next) / 2) * half.
+// Four points at a time where the processor has vector floats: square
+// roots and quotients round the same in every lane, and the order of every
+// operation is the one-at-a-time order, so the results are the same bits.
+void fringe_offsets(const Vec2* p, size_t n, float orient, float half, Vec2* nm, Vec2* out) {
+    size_t i = 0;
+#if ZUMRO_CANVAS_SSE2
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), sign = _mm_set1_ps(-0.0f);
+    auto select = [](__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    };
+    // Edges whose end point does not wrap to point 0.
+    for (; i + 4 < n; i += 4) {
+        __m128 a = _mm_sub_ps(_mm_loadu_ps(&p[i + 1].x), _mm_loadu_ps(&p[i].x));
+        __m128 b = _mm_sub_ps(_mm_loadu_ps(&p[i + 3].x), _mm_loadu_ps(&p[i + 2].x));
+        __m128 x = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)),
+               y = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        __m128 l2 = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+        __m128 inv = select(_mm_cmpgt_ps(l2, zero), _mm_div_ps(one, _mm_sqrt_ps(l2)), one);
+        x = _mm_mul_ps(x, inv);
+        y = _mm_mul_ps(y, inv);
+        // outward: (y, -x) or (-y, x); negation flips the sign bit only
+        __m128 nx = orient > 0 ? y : _mm_xor_ps(y, sign), ny = orient > 0 ? _mm_xor_ps(x, sign) : x;
+        _mm_storeu_ps(&nm[i].x, _mm_unpacklo_ps(nx, ny));
+        _mm_storeu_ps(&nm[i + 2].x, _mm_unpackhi_ps(nx, ny));
+    }
+#endif
+    for (; i < n; ++i) {
+        Vec2 d = p[next_of(i, n)] - p[i];
+        float l2 = d.x * d.x + d.y * d.y;
+        if (l2 > 0) d *= 1.0f / std::sqrt(l2);
+        nm[i] = orient > 0 ? Vec2(d.y, -d.x) : Vec2(-d.y, d.x);
+    }
+    // Point 0 has its edge before at the end of the list; the rest read
+    // their two edges as one pair of each.
+    if (n > 0) out[0] = fix_normal((nm[n - 1] + nm[0]) * 0.5f) * half;
+    i = 1;
+#if ZUMRO_CANVAS_SSE2
+    const __m128 halfv = _mm_set1_ps(0.5f), four = _mm_set1_ps(4.0f), tiny = _mm_set1_ps(1e-6f),
+                 widthv = _mm_set1_ps(half);
+    for (; i + 4 <= n; i += 4) {
+        __m128 pa = _mm_loadu_ps(&nm[i - 1].x), pb = _mm_loadu_ps(&nm[i + 1].x);
+        __m128 ca = _mm_loadu_ps(&nm[i].x), cb = _mm_loadu_ps(&nm[i + 2].x);
+        __m128 ma = _mm_mul_ps(_mm_add_ps(pa, ca), halfv), mb = _mm_mul_ps(_mm_add_ps(pb, cb), halfv);
+        __m128 x = _mm_shuffle_ps(ma, mb, _MM_SHUFFLE(2, 0, 2, 0)),
+               y = _mm_shuffle_ps(ma, mb, _MM_SHUFFLE(3, 1, 3, 1));
+        __m128 d2 = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y));
+        __m128 inv = _mm_div_ps(one, d2);
+        inv = select(_mm_cmpgt_ps(inv, four), four, inv);
+        inv = select(_mm_cmpgt_ps(d2, tiny), inv, one);
+        x = _mm_mul_ps(_mm_mul_ps(x, inv), widthv);
+        y = _mm_mul_ps(_mm_mul_ps(y, inv), widthv);
+        _mm_storeu_ps(&out[i].x, _mm_unpacklo_ps(x, y));
+        _mm_storeu_ps(&out[i + 2].x, _mm_unpackhi_ps(x, y));
+    }
+#endif
+    for (; i < n; ++i) out[i] = fix_normal((nm[i - 1] + nm[i]) * 0.5f) * half;
 }
 
 }  // namespace
@@ -326,6 +405,12 @@ size_t Canvas::command_count() const {
     return n;
 }
 
+void Canvas::fade_since(size_t mark, float opacity) {
+    if (!_cur || opacity >= 1) return;
+    float o = std::max(0.0f, opacity);
+    for (size_t i = mark; i < _cur->vertices.size(); ++i) _cur->vertices[i].a *= o;
+}
+
 size_t Canvas::vertex_count() const {
     size_t n = 0;
     for (auto& [id, L] : _layers) n += L.vertices.size();
@@ -349,25 +434,13 @@ uint32_t Canvas::begin_primitive(const TexBinding& tex, size_t nv, size_t ni, fl
         }
     }
     if (s < 0) {
-        DrawCmd c;
-        c.first_index = static_cast<uint32_t>(L.indices.size());
-        c.clip = _clip_index;
-        c.material = _material;
-        if (tex.id == 0) {
-            s = 0;
-        } else {
-            c.slots[1] = tex;
-            c.slot_count = 2;
-            s = 1;
-        }
-        L.commands.push_back(c);
-        cmd = &L.commands.back();
+        cmd = &_new_command(L, tex);
+        s = tex.id == 0 ? 0 : 1;
     }
     cmd->index_count += static_cast<uint32_t>(ni);
     *slot = static_cast<float>(s);
     size_t v0 = L.vertices.size(), i0 = L.indices.size();
-    if (L.vertices.capacity() < v0 + nv) L.vertices.reserve((v0 + nv) * 2);
-    if (L.indices.capacity() < i0 + ni) L.indices.reserve((i0 + ni) * 2);
+    if (L.vertices.capacity() < v0 + nv || L.indices.capacity() < i0 + ni) _grow(L, v0 + nv, i0 + ni);
     L.vertices.resize(v0 + nv);
     L.indices.resize(i0 + ni);
     _vw = L.vertices.data() + v0;
@@ -375,20 +448,188 @@ uint32_t Canvas::begin_primitive(const TexBinding& tex, size_t nv, size_t ni, fl
     return static_cast<uint32_t>(v0);
 }
 
-const std::vector<Vec2>& Canvas::_unit_circle(int n) {
-    if (_unit_circles.size() <= static_cast<size_t>(n)) _unit_circles.resize(static_cast<size_t>(n) + 1);
-    std::vector<Vec2>& u = _unit_circles[static_cast<size_t>(n)];
-    if (u.empty()) {
-        u.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            float a = 2 * PI * static_cast<float>(i) / static_cast<float>(n);
-            u[static_cast<size_t>(i)] = Vec2(std::cos(a), std::sin(a));
-        }
+DrawCmd& Canvas::_new_command(CanvasLayer& L, const TexBinding& tex) {
+    DrawCmd c;
+    c.first_index = static_cast<uint32_t>(L.indices.size());
+    c.clip = _clip_index;
+    c.material = _material;
+    if (tex.id != 0) {
+        c.slots[1] = tex;
+        c.slot_count = 2;
     }
-    return u;
+    L.commands.push_back(c);
+    return L.commands.back();
 }
 
-int Canvas::_circle_segments(float radius) const {
+void Canvas::_grow(CanvasLayer& L, size_t nv, size_t ni) {
+    if (L.vertices.capacity() < nv) L.vertices.reserve(nv * 2);
+    if (L.indices.capacity() < ni) L.indices.reserve(ni * 2);
+}
+
+// One primitive's vertices and indices, written through local pointers with
+// the drawing transform copied in: the members would be stored back after
+// every vertex. Same values, same order as push_vertex and push_index.
+struct Canvas::Emit {
+    Vertex* v;
+    uint32_t* i;
+    Xform2D xf;
+    bool ident;
+    float slot;
+    uint32_t base;
+    // A frame holds hundreds of thousands of vertices and indices: they are
+    // written with as few stores as the processor allows (the store port is
+    // what limits a frame), the bytes being the same either way.
+    void vertex(Vec2 p, Vec2 uv, const Color& c) {
+        if (!ident) p = xf.apply(p);
+        put_vertex(v, p, uv, c, slot);
+    }
+    void index(uint32_t k) { *i++ = k; }
+    void quad() {
+        put_quad(i, base);
+        i += 6;
+    }
+    // The bands between two rows of a stroke's vertices, a .. a + bands and
+    // z .. z + bands: (a + k, z + k, z + k + 1) and (a + k, z + k + 1, a + k + 1).
+    void band(uint32_t a, uint32_t z, uint32_t bands) {
+        for (uint32_t k = 0; k < bands; ++k) {
+#if ZUMRO_CANVAS_SSE2
+            const int ak = static_cast<int>(a + k), zk = static_cast<int>(z + k);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(i), _mm_setr_epi32(ak, zk, zk + 1, ak));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(i + 4), _mm_setr_epi32(zk + 1, ak + 1, 0, 0));
+            i += 6;
+#else
+            for (uint32_t q : {a + k, z + k, z + k + 1, a + k, z + k + 1, a + k + 1}) *i++ = q;
+#endif
+        }
+    }
+    // Triangles of a convex fan over n vertices from base, every `stride`th
+    // vertex: (base, base + s k, base + s (k + 1)), two at a time.
+    void fan(uint32_t n, uint32_t stride) {
+        uint32_t k = 1;
+#if ZUMRO_CANVAS_SSE2
+        const int s = static_cast<int>(stride);
+        __m128i a = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)), _mm_setr_epi32(0, s, 2 * s, 0));
+        __m128i b = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(base)), _mm_setr_epi32(2 * s, 3 * s, 0, 0));
+        const __m128i step_a = _mm_setr_epi32(0, 2 * s, 2 * s, 0), step_b = _mm_set1_epi32(2 * s);
+        for (; k + 2 < n; k += 2) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(i), a);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(i + 4), b);
+            a = _mm_add_epi32(a, step_a);
+            b = _mm_add_epi32(b, step_b);
+            i += 6;
+        }
+#endif
+        for (; k + 1 < n; ++k) {
+            i[0] = base;
+            i[1] = base + stride * k;
+            i[2] = base + stride * (k + 1);
+            i += 3;
+        }
+    }
+    // Two triangles an edge between the inner (base + 2k) and outer
+    // (base + 2k + 1) rings of a closed fringe of n points: i0, j0, j1, i0,
+    // j1, i1 with j = k + 1, the last edge closing on point 0.
+    void fringe(uint32_t n) {
+        if (n == 0) return;
+#if ZUMRO_CANVAS_SSE2
+        const __m128i head = _mm_setr_epi32(0, 2, 3, 0), tail = _mm_setr_epi32(3, 1, 0, 0);
+        for (uint32_t k = 0; k + 1 < n; ++k) {
+            __m128i b = _mm_set1_epi32(static_cast<int>(base + 2 * k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(i), _mm_add_epi32(b, head));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(i + 4), _mm_add_epi32(b, tail));
+            i += 6;
+        }
+        uint32_t k = n - 1;
+#else
+        for (uint32_t k = 0; k + 1 < n; ++k) {
+            uint32_t i0 = base + 2 * k;
+            i[0] = i0;
+            i[1] = i0 + 2;
+            i[2] = i0 + 3;
+            i[3] = i0;
+            i[4] = i0 + 3;
+            i[5] = i0 + 1;
+            i += 6;
+        }
+        uint32_t k = n - 1;
+#endif
+        uint32_t i0 = base + 2 * k, i1 = i0 + 1, j0 = base, j1 = j0 + 1;
+        i[0] = i0;
+        i[1] = j0;
+        i[2] = j1;
+        i[3] = i0;
+        i[4] = j1;
+        i[5] = i1;
+        i += 6;
+    }
+};
+
+[[gnu::always_inline]] inline Canvas::Emit Canvas::_emit(const TexBinding& tex, size_t nv, size_t ni) {
+    Emit e;
+    e.xf = _xf;
+    e.ident = _xf_identity;
+    // The common case inline: an untextured shape that joins the open
+    // command, with room in the buffers. Anything else as begin_primitive.
+    CanvasLayer& L = *_cur;
+    if (tex.id == 0 && !L.commands.empty()) {
+        DrawCmd& cmd = L.commands.back();
+        size_t v0 = L.vertices.size(), i0 = L.indices.size();
+        if (cmd.clip == _clip_index && cmd.material == _material && L.vertices.capacity() >= v0 + nv &&
+            L.indices.capacity() >= i0 + ni) {
+            cmd.index_count += static_cast<uint32_t>(ni);
+            e.slot = 0;
+            L.vertices.resize(v0 + nv);
+            L.indices.resize(i0 + ni);
+            e.v = L.vertices.data() + v0;
+            e.i = L.indices.data() + i0;
+            e.base = static_cast<uint32_t>(v0);
+            return e;
+        }
+    }
+    e.base = begin_primitive(tex, nv, ni, &e.slot);
+    e.v = _vw;
+    e.i = _iw;
+    return e;
+}
+
+void Canvas::_done(const Emit& e) {
+    _vw = e.v;
+    _iw = e.i;
+}
+
+// A rectangle with a colour per corner, clockwise from the top left.
+[[gnu::always_inline]] inline void Canvas::_rect(const Rect2& r, const Color& tl, const Color& tr,
+                                                 const Color& br, const Color& bl) {
+    Emit e = _emit({}, 4, 6);
+    Vec2 w = _atlas.white_uv();
+    e.vertex(r.pos, w, tl);
+    e.vertex({r.pos.x + r.size.x, r.pos.y}, w, tr);
+    e.vertex(r.end(), w, br);
+    e.vertex({r.pos.x, r.pos.y + r.size.y}, w, bl);
+    e.quad();
+    _done(e);
+}
+
+// The points of the unit circle for every count _segments_for gives (the
+// multiples of 4 from 8 to 128), made once.
+[[gnu::always_inline]] inline const Vec2* Canvas::_unit_circle(int n) {
+    static const std::array<std::vector<Vec2>, 33> circles = [] {
+        std::array<std::vector<Vec2>, 33> all;
+        for (int k = 2; k <= 32; ++k) {
+            int m = 4 * k;
+            std::vector<Vec2>& u = all[static_cast<size_t>(k)];
+            u.resize(static_cast<size_t>(m));
+            for (int i = 0; i < m; ++i) {
+                float a = 2 * PI * static_cast<float>(i) / static_cast<float>(m);
+                u[static_cast<size_t>(i)] = Vec2(std::cos(a), std::sin(a));
+            }
+        }
+        return all;
+    }();
+    return circles[static_cast<size_t>(n / 4)].data();
+}
+
+[[gnu::always_inline]] inline int Canvas::_circle_segments(float radius) const {
     float rpx = radius * _ds;
     // Quarter-pixel buckets of the radius; the count only changes slowly.
     int bucket = static_cast<int>(rpx * 4);
@@ -409,18 +650,11 @@ int Canvas::_segments_for(float rpx) {
 // ---- fills ---------------------------------------------------------------
 
 void Canvas::draw_rect_gradient(Rect2 r, Color tl, Color tr, Color br, Color bl) {
-    float s;
-    uint32_t b = begin_primitive({}, 4, 6, &s);
-    Vec2 w = _atlas.white_uv();
-    push_vertex(r.pos, w, tl, s);
-    push_vertex({r.pos.x + r.size.x, r.pos.y}, w, tr, s);
-    push_vertex(r.end(), w, br, s);
-    push_vertex({r.pos.x, r.pos.y + r.size.y}, w, bl, s);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
+    _rect(r, tl, tr, br, bl);
 }
 
 void Canvas::draw_rect(Rect2 r, Color c) {
-    draw_rect_gradient(r, c, c, c, c);
+    _rect(r, c, c, c, c);
 }
 
 void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {
@@ -433,98 +667,82 @@ void Canvas::draw_rect_outline(Rect2 r, Color c, float width) {
     draw_rect({{r.end().x - w, r.pos.y + w}, {w, r.size.y - 2 * w}}, c);
 }
 
-// Triangles of a convex fan over n vertices from b, every `stride`th vertex.
-void Canvas::_push_fan(uint32_t b, uint32_t n, uint32_t stride) {
-    for (uint32_t i = 1; i + 1 < n; ++i) {
-        push_index(b);
-        push_index(b + stride * i);
-        push_index(b + stride * (i + 1));
-    }
-}
-
-// Two triangles an edge between the inner (b + 2i) and outer (b + 2i + 1)
-// rings of a closed fringe of n points.
-void Canvas::_push_fringe(uint32_t b, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t j = i + 1 == n ? 0 : i + 1;
-        uint32_t i0 = b + 2 * i, i1 = i0 + 1, j0 = b + 2 * j, j1 = j0 + 1;
-        push_index(i0);
-        push_index(j0);
-        push_index(j1);
-        push_index(i0);
-        push_index(j1);
-        push_index(i1);
-    }
-}
-
 void Canvas::_fill_convex(std::span<const Vec2> pts, const Color& c, bool aa) {
     size_t n = pts.size();
     if (n < 3) return;
     Vec2 w = _atlas.white_uv();
-    float s;
     if (!aa) {
-        uint32_t b = begin_primitive({}, n, (n - 2) * 3, &s);
-        for (const Vec2& p : pts) push_vertex(p, w, c, s);
-        _push_fan(b, static_cast<uint32_t>(n), 1);
+        Emit e = _emit({}, n, (n - 2) * 3);
+        for (const Vec2& p : pts) e.vertex(p, w, c);
+        e.fan(static_cast<uint32_t>(n), 1);
+        _done(e);
         return;
     }
     _tmp_idx.clear();
     triangulate(pts, _tmp_idx);
-    _fill_aa(pts, c);
+    _fill_aa(pts, c, &_tmp_idx);
 }
 
 // Fill with an antialiasing fringe: inner ring inset by half a pixel, outer
-// ring half a pixel out at alpha 0. Uses the triangulation in _tmp_idx.
-void Canvas::_fill_aa(std::span<const Vec2> pts, const Color& c) {
+// ring half a pixel out at alpha 0. The triangles are `tris` (indices into
+// pts), or a fan from point 0 when null.
+void Canvas::_fill_aa(std::span<const Vec2> pts, const Color& c, const std::vector<uint32_t>* tris) {
     size_t n = pts.size();
     float aa = _fringe();
+    // y-down: for a positive (clockwise on screen) area, outward is (d.y, -d.x)
     float orient = signed_area(pts) >= 0 ? 1.0f : -1.0f;
-    _tmp_normals.resize(n);
-    // Edge normals pointing outward.
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 d = pts[i + 1 == n ? 0 : i + 1] - pts[i];
-        float l2 = d.x * d.x + d.y * d.y;
-        if (l2 > 0) d *= 1.0f / std::sqrt(l2);
-        // y-down: for a positive (clockwise on screen) area, outward is (d.y, -d.x)
-        _tmp_normals[i] = orient > 0 ? Vec2(d.y, -d.x) : Vec2(-d.y, d.x);
-    }
+    _tmp_normals.resize(2 * n);
+    Vec2* off = _tmp_normals.data() + n;
+    fringe_offsets(pts.data(), n, orient, aa * 0.5f, _tmp_normals.data(), off);
     Vec2 w = _atlas.white_uv();
     Color edge = c.with_alpha(0);
-    float s;
-    uint32_t b = begin_primitive({}, n * 2, _tmp_idx.size() + n * 6, &s);
+    size_t nt = tris ? tris->size() : (n - 2) * 3;
+    Emit e = _emit({}, n * 2, nt + n * 6);
     for (size_t i = 0; i < n; ++i) {
-        Vec2 nm = fix_normal((_tmp_normals[i == 0 ? n - 1 : i - 1] + _tmp_normals[i]) * 0.5f) * (aa * 0.5f);
-        push_vertex(pts[i] - nm, w, c, s);     // b + 2i: inner
-        push_vertex(pts[i] + nm, w, edge, s);  // b + 2i + 1: outer
+        e.vertex(pts[i] - off[i], w, c);     // base + 2i: inner
+        e.vertex(pts[i] + off[i], w, edge);  // base + 2i + 1: outer
     }
-    for (uint32_t i : _tmp_idx) push_index(b + 2 * i);
-    _push_fringe(b, static_cast<uint32_t>(n));
+    if (tris)
+        for (uint32_t i : *tris) e.index(e.base + 2 * i);
+    else
+        e.fan(static_cast<uint32_t>(n), 2);
+    e.fringe(static_cast<uint32_t>(n));
+    _done(e);
 }
 
 void Canvas::draw_polygon(std::span<const Vec2> pts, Color c, bool antialiased) {
     if (pts.size() < 3) return;
-    _tmp_idx.clear();
-    triangulate(pts, _tmp_idx);
+    // A convex outline triangulates to a fan from its first point: written
+    // straight out, without the index list.
+    const bool convex = is_convex(pts);
+    if (!convex) {
+        _tmp_idx.clear();
+        triangulate(pts, _tmp_idx);
+    }
     if (antialiased) {
-        _fill_aa(pts, c);
+        _fill_aa(pts, c, convex ? nullptr : &_tmp_idx);
         return;
     }
-    float s;
     Vec2 w = _atlas.white_uv();
-    uint32_t b = begin_primitive({}, pts.size(), _tmp_idx.size(), &s);
-    for (const Vec2& p : pts) push_vertex(p, w, c, s);
-    for (uint32_t i : _tmp_idx) push_index(b + i);
+    size_t n = pts.size();
+    Emit e = _emit({}, n, convex ? (n - 2) * 3 : _tmp_idx.size());
+    for (const Vec2& p : pts) e.vertex(p, w, c);
+    if (convex)
+        e.fan(static_cast<uint32_t>(n), 1);
+    else
+        for (uint32_t i : _tmp_idx) e.index(e.base + i);
+    _done(e);
 }
 
 void Canvas::draw_polygon_colors(std::span<const Vec2> pts, std::span<const Color> colors) {
     if (pts.size() < 3 || colors.empty()) return;
     _tmp_idx.clear();
     triangulate(pts, _tmp_idx);
-    float s;
     Vec2 w = _atlas.white_uv();
-    uint32_t b = begin_primitive({}, pts.size(), _tmp_idx.size(), &s);
-    for (size_t i = 0; i < pts.size(); ++i) push_vertex(pts[i], w, colors[std::min(i, colors.size() - 1)], s);
-    for (uint32_t i : _tmp_idx) push_index(b + i);
+    Emit e = _emit({}, pts.size(), _tmp_idx.size());
+    for (size_t i = 0; i < pts.size(); ++i) e.vertex(pts[i], w, colors[std::min(i, colors.size() - 1)]);
+    for (uint32_t i : _tmp_idx) e.index(e.base + i);
+    _done(e);
 }
 
 void Canvas::draw_polygon_textured(std::span<const Vec2> pts, std::span<const Vec2> uvs,
@@ -536,47 +754,44 @@ void Canvas::draw_polygon_textured(std::span<const Vec2> pts, std::span<const Ve
     }
     _tmp_idx.clear();
     triangulate(pts, _tmp_idx);
-    float s;
-    uint32_t b = begin_primitive({tex.id, wrap, false, tex.mipmapped}, pts.size(), _tmp_idx.size(), &s);
-    for (size_t i = 0; i < pts.size(); ++i) push_vertex(pts[i], uvs[i], c, s);
-    for (uint32_t i : _tmp_idx) push_index(b + i);
+    Emit e = _emit({tex.id, wrap, false, tex.mipmapped}, pts.size(), _tmp_idx.size());
+    for (size_t i = 0; i < pts.size(); ++i) e.vertex(pts[i], uvs[i], c);
+    for (uint32_t i : _tmp_idx) e.index(e.base + i);
+    _done(e);
 }
 
 void Canvas::draw_circle(Vec2 centre, float radius, Color c, bool antialiased) {
     if (radius <= 0) return;
     int n = _circle_segments(radius);
-    const std::vector<Vec2>& unit = _unit_circle(n);
+    const Vec2* unit = _unit_circle(n);
+    Vec2 w = _atlas.white_uv();
+    uint32_t un = static_cast<uint32_t>(n);
     if (!antialiased) {
-        float s;
-        Vec2 w = _atlas.white_uv();
-        uint32_t un = static_cast<uint32_t>(n);
-        uint32_t b = begin_primitive({}, un, (un - 2) * 3, &s);
-        for (const Vec2& d : unit) push_vertex(centre + d * radius, w, c, s);
-        _push_fan(b, un, 1);
+        Emit e = _emit({}, un, (un - 2) * 3);
+        for (uint32_t i = 0; i < un; ++i) e.vertex(centre + unit[i] * radius, w, c);
+        e.fan(un, 1);
+        _done(e);
         return;
     }
     // The unit vectors are the exact normals: inner ring half a pixel in,
     // outer ring half a pixel out at alpha 0.
     float h = _fringe() * 0.5f;
-    Vec2 w = _atlas.white_uv();
     Color edge = c.with_alpha(0);
-    float s;
-    uint32_t un = static_cast<uint32_t>(n);
-    uint32_t b = begin_primitive({}, 2 * un, (un - 2) * 3 + un * 6, &s);
-    for (int i = 0; i < n; ++i) {
-        Vec2 d = unit[static_cast<size_t>(i)];
-        push_vertex(centre + d * (radius - h), w, c, s);
-        push_vertex(centre + d * (radius + h), w, edge, s);
+    Emit e = _emit({}, 2 * un, (un - 2) * 3 + un * 6);
+    const float in = radius - h, out = radius + h;
+    for (uint32_t i = 0; i < un; ++i) {
+        Vec2 d = unit[i];
+        e.vertex(centre + d * in, w, c);
+        e.vertex(centre + d * out, w, edge);
     }
-    _push_fan(b, un, 2);
-    _push_fringe(b, un);
+    e.fan(un, 2);
+    e.fringe(un);
+    _done(e);
 }
 
 void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antialiased) {
     float maxr = std::min(r.size.x, r.size.y) * 0.5f;
     if (maxr <= 0) return;
-    std::vector<Vec2>& pts = _tmp_pts;
-    pts.clear();
     struct Corner {
         float rad;
         Vec2 centre;
@@ -590,24 +805,31 @@ void Canvas::draw_rounded_rect(Rect2 r, Color c, CornerRadii radii, bool antiali
                           {rr, {p1.x - rr, p0.y + rr}, 3},
                           {rb, {p1.x - rb, p1.y - rb}, 0},
                           {rl, {p0.x + rl, p1.y - rl}, 1}};
-    for (const Corner& k : cs) {
-        if (k.rad <= 0) {
-            pts.push_back(k.centre);
+    int segs[4];
+    size_t total = 0;
+    for (int k = 0; k < 4; ++k) {
+        segs[k] = cs[k].rad > 0 ? _circle_segments(cs[k].rad) : 0;  // a multiple of 4
+        total += cs[k].rad > 0 ? static_cast<size_t>(segs[k] / 4 + 1) : 1;
+    }
+    std::vector<Vec2>& pts = _tmp_pts;
+    pts.resize(total);
+    Vec2* out = pts.data();
+    for (int k = 0; k < 4; ++k) {
+        const Corner& cr = cs[k];
+        if (cr.rad <= 0) {
+            *out++ = cr.centre;
             continue;
         }
-        int n = _circle_segments(k.rad);  // a multiple of 4
-        const std::vector<Vec2>& unit = _unit_circle(n);
+        int n = segs[k];
+        const Vec2* unit = _unit_circle(n);
         int q = n / 4;
-        for (int i = 0; i <= q; ++i)
-            pts.push_back(k.centre + unit[static_cast<size_t>((k.quarter * q + i) % n)] * k.rad);
+        for (int i = 0; i <= q; ++i) *out++ = cr.centre + unit[(cr.quarter * q + i) % n] * cr.rad;
     }
     if (!antialiased) {
         _fill_convex(pts, c, false);
         return;
     }
-    _tmp_idx.clear();
-    fan(pts.size(), _tmp_idx);
-    _fill_aa(pts, c);
+    _fill_aa(pts, c, nullptr);
 }
 
 // ---- strokes -------------------------------------------------------------
@@ -618,51 +840,51 @@ void Canvas::_stroke(std::span<const Vec2> pts, bool closed, const Color& c, flo
     if (n < 2 || width <= 0) return;
     size_t segs = closed ? n : n - 1;
     _tmp_normals.resize(n);
+    Vec2* nrm = _tmp_normals.data();
     for (size_t i = 0; i < segs; ++i) {
-        Vec2 d = pts[(i + 1) % n] - pts[i];
+        Vec2 d = pts[next_of(i, n)] - pts[i];
         float l = std::sqrt(d.x * d.x + d.y * d.y);
         if (l > 0) d /= l;
-        _tmp_normals[i] = Vec2(d.y, -d.x);
+        nrm[i] = Vec2(d.y, -d.x);
     }
-    if (!closed) _tmp_normals[n - 1] = _tmp_normals[n - 2];
+    if (!closed) nrm[n - 1] = nrm[n - 2];
     Vec2 w = _atlas.white_uv();
     float half = width * 0.5f;
     float fringe = aa ? _fringe() : 0;
     // With antialiasing each point has four vertices: outer fringe, edge,
     // edge, outer fringe; without, two.
     int per = aa ? 4 : 2;
-    float s;
     size_t nv = n * static_cast<size_t>(per);
     size_t ni = segs * (aa ? 18 : 6);
-    uint32_t b = begin_primitive({}, nv, ni, &s);
+    Emit e = _emit({}, nv, ni);
     Color edge = c.with_alpha(0);
     float core = aa ? std::max(0.0f, half - fringe * 0.5f) : half;
     for (size_t i = 0; i < n; ++i) {
         Vec2 nm;
         if (!closed && i == 0)
-            nm = _tmp_normals[0];
+            nm = nrm[0];
         else if (!closed && i == n - 1)
-            nm = _tmp_normals[n - 2];
+            nm = nrm[n - 2];
         else
-            nm = fix_normal((_tmp_normals[(i + n - 1) % n] + _tmp_normals[i]) * 0.5f);
+            nm = fix_normal((nrm[i == 0 ? n - 1 : i - 1] + nrm[i]) * 0.5f);
         if (aa) {
-            push_vertex(pts[i] + nm * (core + fringe), w, edge, s);
-            push_vertex(pts[i] + nm * core, w, c, s);
-            push_vertex(pts[i] - nm * core, w, c, s);
-            push_vertex(pts[i] - nm * (core + fringe), w, edge, s);
+            e.vertex(pts[i] + nm * (core + fringe), w, edge);
+            e.vertex(pts[i] + nm * core, w, c);
+            e.vertex(pts[i] - nm * core, w, c);
+            e.vertex(pts[i] - nm * (core + fringe), w, edge);
         } else {
-            push_vertex(pts[i] + nm * half, w, c, s);
-            push_vertex(pts[i] - nm * half, w, c, s);
+            e.vertex(pts[i] + nm * half, w, c);
+            e.vertex(pts[i] - nm * half, w, c);
         }
     }
     uint32_t up = static_cast<uint32_t>(per);
     for (size_t i = 0; i < segs; ++i) {
-        uint32_t a = b + static_cast<uint32_t>(i) * up;
-        uint32_t z = b + static_cast<uint32_t>((i + 1) % n) * up;
-        for (uint32_t k = 0; k + 1 < up; ++k) {
-            for (uint32_t q : {a + k, z + k, z + k + 1, a + k, z + k + 1, a + k + 1}) push_index(q);
-        }
+        uint32_t a = e.base + static_cast<uint32_t>(i) * up;
+        uint32_t z = e.base + static_cast<uint32_t>(next_of(i, n)) * up;
+        // a + k, z + k, z + k + 1, a + k, z + k + 1, a + k + 1 for each band k
+        e.band(a, z, up - 1);
     }
+    _done(e);
     if (cap == LineCap::ROUND && !closed && half > 0) {
         draw_circle(pts[0], half, c, aa);
         draw_circle(pts[n - 1], half, c, aa);
@@ -715,13 +937,13 @@ void Canvas::draw_texture_rect(const TextureRef& tex, Rect2 dst, Color tint, con
         Xform2D rx = Xform2D::translation(ctr) * Xform2D::rotation(opt.rotation) * Xform2D::translation(-ctr);
         for (Vec2& p : q) p = rx.apply(p);
     }
-    float s;
-    uint32_t b = begin_primitive({tex.id, opt.wrap, opt.nearest, tex.mipmapped}, 4, 6, &s);
-    push_vertex(q[0], uv0, tint, s);
-    push_vertex(q[1], {uv1.x, uv0.y}, tint, s);
-    push_vertex(q[2], uv1, tint, s);
-    push_vertex(q[3], {uv0.x, uv1.y}, tint, s);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) push_index(b + i);
+    Emit e = _emit({tex.id, opt.wrap, opt.nearest, tex.mipmapped}, 4, 6);
+    e.vertex(q[0], uv0, tint);
+    e.vertex(q[1], {uv1.x, uv0.y}, tint);
+    e.vertex(q[2], uv1, tint);
+    e.vertex(q[3], {uv0.x, uv1.y}, tint);
+    e.quad();
+    _done(e);
 }
 
 void Canvas::draw_texture(const TextureRef& tex, Vec2 pos, Color tint) {

@@ -33,13 +33,28 @@
 // (fewer than 3 points, zero radius) draws nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
+// Vertices and indices are written with SSE2 stores where the processor has
+// them; ZUMRO_CANVAS_SCALAR keeps to plain stores (the path of processors
+// without them, built on a desktop by a test). The bytes are the same.
+#if defined(__SSE2__) && !defined(ZUMRO_CANVAS_SCALAR)
+#define ZUMRO_CANVAS_SSE2 1
+#include <emmintrin.h>
+#else
+#define ZUMRO_CANVAS_SSE2 0
+#endif
 
 #include "engine/color.h"
 #include "engine/glyph_atlas.h"
@@ -70,26 +85,92 @@ struct TexBinding {
     bool operator==(const TexBinding&) const = default;
 };
 
-// Per-frame buffers grow without zero-filling what is written next anyway.
+// A per-frame buffer of plain values (vertices, indices), read like a
+// std::vector. It grows without filling what is written next anyway, and
+// resize() within the capacity only moves the end: one primitive reserves
+// its room with a compare and a store.
 template <class T>
-struct DefaultInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = DefaultInitAllocator<U>;
-    };
-    DefaultInitAllocator() = default;
-    template <class U>
-    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        if constexpr (sizeof...(A) == 0)
-            ::new (static_cast<void*>(p)) U;
-        else
-            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+class FrameVector {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    FrameVector() = default;
+    FrameVector(std::initializer_list<T> init) { assign(init.begin(), init.size()); }
+    FrameVector(const FrameVector& o) { assign(o.data(), o.size()); }
+    FrameVector(FrameVector&& o) noexcept
+        : _data(std::move(o._data)), _size(std::exchange(o._size, 0)), _cap(std::exchange(o._cap, 0)) {}
+    FrameVector& operator=(const FrameVector& o) {
+        if (this != &o) assign(o.data(), o.size());
+        return *this;
     }
+    FrameVector& operator=(FrameVector&& o) noexcept {
+        _data = std::move(o._data);
+        _size = std::exchange(o._size, 0);
+        _cap = std::exchange(o._cap, 0);
+        return *this;
+    }
+
+    size_t size() const { return _size; }
+    size_t capacity() const { return _cap; }
+    bool empty() const { return _size == 0; }
+    T* data() { return _data.get(); }
+    const T* data() const { return _data.get(); }
+    T& operator[](size_t i) { return _data[i]; }
+    const T& operator[](size_t i) const { return _data[i]; }
+    T& at(size_t i) { return i < _size ? _data[i] : (throw std::out_of_range("FrameVector"), _data[0]); }
+    const T& at(size_t i) const {
+        return i < _size ? _data[i] : (throw std::out_of_range("FrameVector"), _data[0]);
+    }
+    T& front() { return _data[0]; }
+    const T& front() const { return _data[0]; }
+    T& back() { return _data[_size - 1]; }
+    const T& back() const { return _data[_size - 1]; }
+    T* begin() { return data(); }
+    T* end() { return data() + _size; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + _size; }
+    const T* cbegin() const { return data(); }
+    const T* cend() const { return data() + _size; }
+
+    void clear() { _size = 0; }
+    void reserve(size_t n) {
+        if (n > _cap) _grow(n);
+    }
+    // New elements are left unset.
+    void resize(size_t n) {
+        if (n > _cap) _grow(std::max(n, 2 * _cap));
+        _size = n;
+    }
+    void push_back(const T& v) {
+        resize(_size + 1);
+        _data[_size - 1] = v;
+    }
+    void pop_back() { --_size; }
+
+    bool operator==(const FrameVector& o) const {
+        return _size == o._size && (_size == 0 || std::memcmp(data(), o.data(), _size * sizeof(T)) == 0);
+    }
+
+private:
+    [[gnu::noinline]] void _grow(size_t n) {
+        std::unique_ptr<T[]> d(new T[n]);
+        if (_size) std::memcpy(d.get(), _data.get(), _size * sizeof(T));
+        _data = std::move(d);
+        _cap = n;
+    }
+    void assign(const T* p, size_t n) {
+        _size = 0;
+        reserve(n);
+        if (n) std::memcpy(_data.get(), p, n * sizeof(T));
+        _size = n;
+    }
+    std::unique_ptr<T[]> _data;
+    size_t _size = 0, _cap = 0;
 };
-template <class T>
-using FrameVector = std::vector<T, DefaultInitAllocator<T>>;
 
 // 36 bytes; colours are floats so that tints above 1 survive to the shader.
 struct Vertex {
@@ -270,6 +351,12 @@ public:
     size_t command_count() const;
     size_t vertex_count() const;
 
+    // Fading a drawing made by code that takes no opacity of its own: take a
+    // mark before it draws, then multiply the opacity of every vertex the
+    // current layer gained since the mark. Within one layer only.
+    size_t layer_mark() const { return _cur ? _cur->vertices.size() : 0; }
+    void fade_since(size_t mark, float opacity);
+
     // Low-level: reserves room for nv vertices and ni indices of one
     // primitive with texture `tex`; writes the slot number to *slot and
     // returns the first vertex number. Then exactly nv `push_vertex` (points
@@ -277,23 +364,62 @@ public:
     uint32_t begin_primitive(const TexBinding& tex, size_t nv, size_t ni, float* slot);
     void push_vertex(Vec2 p, Vec2 uv, const Color& c, float slot) {
         if (!_xf_identity) p = _xf.apply(p);
-        *_vw++ = {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot};
+        put_vertex(_vw, p, uv, c, slot);
     }
     void push_index(uint32_t i) { *_iw++ = i; }
+    // The quad of vertices b .. b + 3 as the triangles (0, 1, 2) and (0, 2, 3).
+    void push_quad(uint32_t b) {
+        put_quad(_iw, b);
+        _iw += 6;
+    }
+
+    // A frame holds hundreds of thousands of vertices and indices, and the
+    // processor's store port is what limits it: they are written with as few
+    // stores as it allows. The bytes are the same either way.
+    static void put_vertex(Vertex*& w, Vec2 p, Vec2 uv, const Color& c, float slot) {
+#if ZUMRO_CANVAS_SSE2
+        _mm_storeu_ps(&w->x, _mm_setr_ps(p.x, p.y, uv.x, uv.y));
+        _mm_storeu_ps(&w->r, _mm_loadu_ps(&c.r));
+        w->slot = slot;
+        ++w;
+#else
+        *w++ = {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, slot};
+#endif
+    }
+    static void put_quad(uint32_t* w, uint32_t b) {
+#if ZUMRO_CANVAS_SSE2
+        __m128i v = _mm_set1_epi32(static_cast<int>(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_add_epi32(v, _mm_setr_epi32(0, 1, 2, 0)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + 4), _mm_add_epi32(v, _mm_setr_epi32(2, 3, 0, 0)));
+#else
+        w[0] = b;
+        w[1] = b + 1;
+        w[2] = b + 2;
+        w[3] = b;
+        w[4] = b + 2;
+        w[5] = b + 3;
+#endif
+    }
 
 private:
     CanvasLayer& _layer(int id);
     CanvasLayer& _live_layer(int id);
+    struct Emit;
+    Emit _emit(const TexBinding& tex, size_t nv, size_t ni);
+    void _done(const Emit& e);
+    void _rect(const Rect2& r, const Color& tl, const Color& tr, const Color& br, const Color& bl);
+    DrawCmd& _new_command(CanvasLayer& L, const TexBinding& tex);
+    static void _grow(CanvasLayer& L, size_t nv, size_t ni);
     void _fill_convex(std::span<const Vec2> pts, const Color& c, bool aa);
-    void _fill_aa(std::span<const Vec2> pts, const Color& c);
-    void _push_fan(uint32_t b, uint32_t n, uint32_t stride);
-    void _push_fringe(uint32_t b, uint32_t n);
-    const std::vector<Vec2>& _unit_circle(int n);
+    void _fill_aa(std::span<const Vec2> pts, const Color& c, const std::vector<uint32_t>* tris);
+    static const Vec2* _unit_circle(int n);
     void _stroke(std::span<const Vec2> pts, bool closed, const Color& c, float width, bool aa, LineCap cap);
     int _circle_segments(float radius) const;
     static int _segments_for(float radius_px);
     mutable std::array<uint8_t, 2048> _segment_table{};
-    float _fringe() const { return 1.0f / _ds; }
+    float _fringe() const {
+        return 1.0f / _ds;
+    }
     void _update_scale();
 
     std::map<int, CanvasLayer> _layers;
@@ -327,7 +453,6 @@ private:
     std::vector<Vec2> _tmp_normals;
     std::vector<uint32_t> _tmp_idx;
     std::vector<Vec2> _tmp_arc;
-    std::vector<std::vector<Vec2>> _unit_circles;
 };
 
 }  // namespace zumro

@@ -21,7 +21,11 @@ namespace zumro {
 namespace {
 uint32_t g_face_serial = 1;
 constexpr char32_t ELLIPSIS = U'\u2026';
-constexpr size_t CACHE_LIMIT = 4096;
+// Layouts kept: the recent ones in a young map, the ones before in an old
+// map that is dropped when the young one fills; a layout used again moves
+// back to the young map. Text that changes every frame (a clock) thus never
+// pushes out the labels that stay.
+constexpr size_t CACHE_GENERATION = 2048;
 
 FT_F26Dot6 to26(float v) {
     return static_cast<FT_F26Dot6>(std::lround(v * 64.0f));
@@ -29,6 +33,24 @@ FT_F26Dot6 to26(float v) {
 
 bool is_space(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x3000;
+}
+
+// Characters that draw nothing (the default-ignorable ones): bidi marks,
+// embeddings and isolates, ZWJ, ZWNJ, variation selectors, soft hyphen and
+// the like. They take no face of their own: a face found for them alone would
+// split the run they sit in and pull the characters after them into it.
+bool is_invisible(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 ||
+           c == 0x17B5 || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool is_mark(char32_t c) {
+    hb_unicode_general_category_t g = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return g == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           g == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || g == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 }  // namespace
 
@@ -53,13 +75,104 @@ struct Font::Face {
     }
 };
 
-Font::Font() {
+namespace {
+
+// One run of one embedding level and one face; its glyphs lie in [g0, g1) of
+// the glyph list beside it, in visual order (HarfBuzz gives right-to-left
+// runs reversed already).
+struct Run {
+    size_t start, end;  // [start, end) in the logical text
+    int8_t level;
+    int face;
+    size_t g0 = 0, g1 = 0;
+};
+
+struct Glyph {
+    uint32_t id;
+    uint32_t cluster;  // index of the cluster's first character
+    float advance, dx, dy;
+};
+
+void split_runs(const std::vector<int8_t>& levels, const std::vector<int>& faces, std::vector<Run>& runs) {
+    runs.clear();
+    size_t n = levels.size();
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && levels[j] == levels[i] && faces[j] == faces[i]) ++j;
+        runs.push_back({i, j, levels[i], faces[i]});
+        i = j;
+    }
+}
+
+// Visual order of runs by the reordering rule: from the highest level down to
+// the lowest odd one, reverse every maximal sequence at that level or above.
+void reorder_runs(std::vector<Run>& runs) {
+    if (runs.empty()) return;
+    int8_t hi = 0, lo_odd = 127;
+    for (const Run& r : runs) {
+        hi = std::max(hi, r.level);
+        if (r.level & 1) lo_odd = std::min(lo_odd, r.level);
+    }
+    for (int lvl = hi; lvl >= lo_odd && lvl > 0; --lvl) {
+        for (size_t i = 0; i < runs.size();) {
+            if (runs[i].level >= lvl) {
+                size_t j = i;
+                while (j < runs.size() && runs[j].level >= lvl) ++j;
+                std::reverse(runs.begin() + static_cast<ptrdiff_t>(i),
+                             runs.begin() + static_cast<ptrdiff_t>(j));
+                i = j;
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
+// Shapes text[r.start, r.end) with the run's face and direction, the rest of
+// the text as context (so letters join across run edges), and appends the
+// glyphs to `out`.
+void shape_run(hb_buffer_t* buf, Font::Face& f, std::u32string_view text, Run& r, float size,
+               std::vector<Glyph>& out) {
+    f.set_size(to26(size));
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
+    hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buf);
+    hb_shape(f.hb, buf, nullptr, 0);
+    unsigned n = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    r.g0 = out.size();
+    for (unsigned i = 0; i < n; ++i)
+        out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance / 64.0f, pos[i].x_offset / 64.0f,
+                       -pos[i].y_offset / 64.0f});
+    r.g1 = out.size();
+}
+
+}  // namespace
+
+// A paragraph shaped once, and the scratch of the line being cut from it.
+struct Font::Shaping {
+    std::vector<int8_t> levels;
+    std::vector<int> faces;
+    std::vector<Run> runs;
+    std::vector<Glyph> glyphs;
+    std::vector<float> advance;   // per character: its cluster's advance when it starts one, else 0
+    std::vector<uint8_t> starts;  // per character and one past the end: a cluster starts here
+    std::vector<Run> line_runs;
+    std::vector<Glyph> line_glyphs;
+};
+
+Font::Font() : _shaping(std::make_unique<Shaping>()) {
     FT_Library lib = nullptr;
     FT_Init_FreeType(&lib);
     _ft = lib;
+    _hb_buf = hb_buffer_create();
 }
 
 Font::~Font() {
+    hb_buffer_destroy(static_cast<hb_buffer_t*>(_hb_buf));
     _faces.clear();
     if (_ft) FT_Done_FreeType(static_cast<FT_Library>(_ft));
 }
@@ -100,6 +213,7 @@ bool Font::_add_face(const std::string& path, float weight) {
     face->path = path;
     _faces.push_back(std::move(face));
     _cache.clear();
+    _old_cache.clear();
     return true;
 }
 
@@ -177,11 +291,18 @@ bool Font::has_char(char32_t c) const {
 }
 
 int Font::_face_for(char32_t c, int prev) {
+    auto has = [&](int i) { return FT_Get_Char_Index(_faces[static_cast<size_t>(i)]->ft, c) != 0; };
     hb_script_t sc = hb_unicode_script(hb_unicode_funcs_get_default(), c);
-    bool neutral = sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED;
-    if (neutral && prev >= 0 && FT_Get_Char_Index(_faces[static_cast<size_t>(prev)]->ft, c) != 0) return prev;
+    if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED) {
+        // A mark stays with its letter. Digits, spaces and signs take the main
+        // face when it has them, whatever came before: after a Latin letter or
+        // a sign from a fallback, a number would otherwise change weight.
+        if (prev >= 0 && is_mark(c) && has(prev)) return prev;
+        if (has(0)) return 0;
+        if (prev >= 0 && has(prev)) return prev;
+    }
     for (size_t i = 0; i < _faces.size(); ++i)
-        if (FT_Get_Char_Index(_faces[i]->ft, c) != 0) return static_cast<int>(i);
+        if (has(static_cast<int>(i))) return static_cast<int>(i);
     if (!_system_lookup || c < 0x20) return 0;
     auto it = _system_faces.find(c);
     if (it != _system_faces.end()) return it->second < 0 ? 0 : it->second;
@@ -272,117 +393,106 @@ std::string Font::u32_to_utf8(std::u32string_view s) {
     return out;
 }
 
-namespace {
-
-struct Run {
-    size_t start, end;  // [start, end) in the line's logical text
-    int8_t level;
-    int face;
-};
-
-void split_runs(const std::vector<int8_t>& levels, const std::vector<int>& faces, std::vector<Run>& runs) {
-    runs.clear();
-    size_t n = levels.size();
-    for (size_t i = 0; i < n;) {
-        size_t j = i + 1;
-        while (j < n && levels[j] == levels[i] && faces[j] == faces[i]) ++j;
-        runs.push_back({i, j, levels[i], faces[i]});
-        i = j;
+void Font::_assign_faces(const std::u32string& para, std::vector<int>& faces) {
+    size_t n = para.size();
+    faces.assign(n, -1);
+    int prev = -1;
+    for (size_t i = 0; i < n; ++i) {
+        if (is_invisible(para[i]))
+            faces[i] = prev;
+        else
+            prev = faces[i] = _face_for(para[i], prev);
+    }
+    // Controls before the first visible character ride with the one after them.
+    int next = 0;
+    for (size_t i = n; i-- > 0;) {
+        if (faces[i] < 0)
+            faces[i] = next;
+        else
+            next = faces[i];
     }
 }
 
-// Visual order of runs by the reordering rule: from the highest level down to
-// the lowest odd one, reverse every maximal sequence at that level or above.
-void reorder_runs(std::vector<Run>& runs) {
-    if (runs.empty()) return;
-    int8_t hi = 0, lo_odd = 127;
-    for (const Run& r : runs) {
-        hi = std::max(hi, r.level);
-        if (r.level & 1) lo_odd = std::min(lo_odd, r.level);
-    }
-    for (int lvl = hi; lvl >= lo_odd && lvl > 0; --lvl) {
-        for (size_t i = 0; i < runs.size();) {
-            if (runs[i].level >= lvl) {
-                size_t j = i;
-                while (j < runs.size() && runs[j].level >= lvl) ++j;
-                std::reverse(runs.begin() + static_cast<ptrdiff_t>(i),
-                             runs.begin() + static_cast<ptrdiff_t>(j));
-                i = j;
-            } else {
-                ++i;
-            }
-        }
-    }
-}
-
-// Shapes text[r.start, r.end) with the run's face and direction; the glyphs
-// are read back from buf.
-void shape_run(hb_buffer_t* buf, Font::Face& f, const std::u32string& text, const Run& r, float size) {
-    f.set_size(to26(size));
-    hb_buffer_clear_contents(buf);
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
-                        static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
-    hb_buffer_set_direction(buf, (r.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buf);
-    hb_shape(f.hb, buf, nullptr, 0);
-}
-
-}  // namespace
-
-void Font::_char_advances(const std::u32string& text, const std::vector<int8_t>& levels,
-                          const std::vector<int>& faces, float size, std::vector<float>& adv) {
-    adv.assign(text.size(), 0.0f);
-    std::vector<Run> runs;
-    split_runs(levels, faces, runs);
-    hb_buffer_t* buf = hb_buffer_create();
-    for (const Run& r : runs) {
-        shape_run(buf, *_faces[static_cast<size_t>(r.face)], text, r, size);
+void Font::_shape_paragraph(const std::u32string& para, float size, Shaping& sh) {
+    size_t n = para.size();
+    split_runs(sh.levels, sh.faces, sh.runs);
+    sh.glyphs.clear();
+    sh.advance.assign(n, 0.0f);
+    sh.starts.assign(n + 1, 0);
+    sh.starts[n] = 1;
+    auto* buf = static_cast<hb_buffer_t*>(_hb_buf);
+    for (Run& r : sh.runs) {
+        shape_run(buf, *_faces[static_cast<size_t>(r.face)], para, r, size, sh.glyphs);
         ++_shape_count;
-        unsigned n = 0;
-        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-        for (unsigned i = 0; i < n; ++i) {
-            size_t c = info[i].cluster;
-            if (c < adv.size()) adv[c] += pos[i].x_advance / 64.0f;
+        sh.starts[r.start] = 1;
+        for (size_t g = r.g0; g < r.g1; ++g) {
+            size_t c = sh.glyphs[g].cluster;
+            if (c >= n) continue;
+            sh.advance[c] += sh.glyphs[g].advance;
+            sh.starts[c] = 1;
         }
     }
-    hb_buffer_destroy(buf);
 }
 
-void Font::_shape_line(const std::u32string& text, const std::vector<int8_t>& levels,
-                       const std::vector<int>& faces, float size, bool rtl, TextLine& out) {
+void Font::_cut_line(const std::u32string& para, size_t a, size_t b, bool ellipsis, int8_t base_level,
+                     float size, Shaping& sh, TextLine& out) {
+    while (b > a && is_space(para[b - 1])) --b;  // trailing spaces take no room
+    out.text = para.substr(a, b - a);
+    out.ellipsized = ellipsis;
+    sh.line_runs.clear();
+    sh.line_glyphs.clear();
+    // The line's part of every run, with the glyphs of its clusters as shaped
+    // in the whole paragraph.
+    for (const Run& r : sh.runs) {
+        size_t s = std::max(a, r.start), e = std::min(b, r.end);
+        if (s >= e) continue;
+        Run part{s, e, r.level, r.face, sh.line_glyphs.size(), 0};
+        for (size_t g = r.g0; g < r.g1; ++g) {
+            Glyph gl = sh.glyphs[g];
+            if (gl.cluster < s || gl.cluster >= e) continue;
+            gl.cluster -= static_cast<uint32_t>(a);
+            sh.line_glyphs.push_back(gl);
+        }
+        part.g1 = sh.line_glyphs.size();
+        sh.line_runs.push_back(part);
+    }
+    if (ellipsis) {
+        // "…" at the logical end, in the paragraph's direction.
+        std::u32string_view e(&ELLIPSIS, 1);
+        Run r{0, 1, base_level, _face_for(ELLIPSIS, b > a ? sh.faces[b - 1] : -1)};
+        size_t first = sh.line_glyphs.size();
+        shape_run(static_cast<hb_buffer_t*>(_hb_buf), *_faces[static_cast<size_t>(r.face)], e, r, size,
+                  sh.line_glyphs);
+        ++_shape_count;
+        for (size_t g = first; g < sh.line_glyphs.size(); ++g)
+            sh.line_glyphs[g].cluster = static_cast<uint32_t>(out.text.size());
+        r.start = r.end = b;  // after everything else, for the reordering
+        sh.line_runs.push_back(r);
+        out.text.push_back(ELLIPSIS);
+    }
+    reorder_runs(sh.line_runs);
     out.glyphs.clear();
-    out.text = text;
-    out.rtl = rtl;
-    std::vector<Run> runs;
-    split_runs(levels, faces, runs);
-    reorder_runs(runs);
-    hb_buffer_t* buf = hb_buffer_create();
     float pen = 0;
-    for (const Run& r : runs) {
-        shape_run(buf, *_faces[static_cast<size_t>(r.face)], text, r, size);
-        ++_shape_count;
-        unsigned n = 0;
-        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-        // HarfBuzz gives right-to-left runs in visual order already.
-        for (unsigned i = 0; i < n; ++i) {
-            PlacedGlyph g;
-            g.face = static_cast<uint16_t>(r.face);
-            g.glyph = info[i].codepoint;
-            g.x = pen + pos[i].x_offset / 64.0f;
-            g.y = -pos[i].y_offset / 64.0f;
-            pen += pos[i].x_advance / 64.0f;
-            out.glyphs.push_back(g);
+    for (const Run& r : sh.line_runs) {
+        for (size_t g = r.g0; g < r.g1; ++g) {
+            const Glyph& gl = sh.line_glyphs[g];
+            PlacedGlyph p;
+            p.face = static_cast<uint16_t>(r.face);
+            p.glyph = gl.id;
+            p.cluster = gl.cluster;
+            p.x = pen + gl.dx;
+            p.y = gl.dy;
+            pen += gl.advance;
+            out.glyphs.push_back(p);
         }
     }
-    hb_buffer_destroy(buf);
     out.width = pen;
 }
 
 void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, TextLayout& out,
                              int& lines_left) {
     size_t n = para.size();
+    Shaping& sh = *_shaping;
     // Bidi levels of the whole paragraph.
     std::vector<FriBidiCharType> types(n);
     std::vector<FriBidiBracketType> brackets(n);
@@ -402,27 +512,15 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
     }
     bool rtl = base == FRIBIDI_PAR_RTL;
     int8_t base_level = rtl ? 1 : 0;
-    std::vector<int8_t> levels(n);
-    for (size_t i = 0; i < n; ++i) levels[i] = static_cast<int8_t>(flevels[i]);
-    std::vector<int> faces(n);
-    int prev = -1;
-    for (size_t i = 0; i < n; ++i) prev = faces[i] = _face_for(para[i], prev);
+    sh.levels.resize(n);
+    for (size_t i = 0; i < n; ++i) sh.levels[i] = static_cast<int8_t>(flevels[i]);
+    _assign_faces(para, sh.faces);
+    _shape_paragraph(para, st.size, sh);
 
     auto emit = [&](size_t a, size_t b, bool add_ellipsis) {
-        while (b > a && is_space(para[b - 1])) --b;  // trailing spaces take no room
-        std::u32string t = para.substr(a, b - a);
-        std::vector<int8_t> lv(levels.begin() + static_cast<ptrdiff_t>(a),
-                               levels.begin() + static_cast<ptrdiff_t>(b));
-        std::vector<int> fc(faces.begin() + static_cast<ptrdiff_t>(a),
-                            faces.begin() + static_cast<ptrdiff_t>(b));
-        if (add_ellipsis) {
-            t.push_back(ELLIPSIS);
-            lv.push_back(base_level);
-            fc.push_back(_face_for(ELLIPSIS, fc.empty() ? -1 : fc.back()));
-        }
         TextLine line;
-        _shape_line(t, lv, fc, st.size, rtl, line);
-        line.ellipsized = add_ellipsis;
+        line.rtl = rtl;
+        _cut_line(para, a, b, add_ellipsis, base_level, st.size, sh, line);
         out.width = std::max(out.width, line.width);
         out.lines.push_back(std::move(line));
         --lines_left;
@@ -433,32 +531,31 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
         emit(0, n, false);
         return;
     }
-    std::vector<float> adv;
-    _char_advances(para, levels, faces, st.size, adv);
     auto width_of = [&](size_t a, size_t b) {
         while (b > a && is_space(para[b - 1])) --b;
         float w = 0;
-        for (size_t i = a; i < b; ++i) w += adv[i];
+        for (size_t i = a; i < b; ++i) w += sh.advance[i];
         return w;
+    };
+    // The first cluster boundary after k.
+    auto next_start = [&](size_t k) {
+        ++k;
+        while (k < n && !sh.starts[k]) ++k;
+        return k;
     };
     float ell_w = 0;
     if (st.ellipsis) {
-        std::u32string e(1, ELLIPSIS);
-        std::vector<int8_t> lv(1, base_level);
-        std::vector<int> fc(1, _face_for(ELLIPSIS, -1));
-        std::vector<float> ea;
-        _char_advances(e, lv, fc, st.size, ea);
-        ell_w = ea[0];
+        Run r{0, 1, base_level, _face_for(ELLIPSIS, -1)};
+        std::vector<Glyph> g;
+        shape_run(static_cast<hb_buffer_t*>(_hb_buf), *_faces[static_cast<size_t>(r.face)],
+                  std::u32string_view(&ELLIPSIS, 1), r, st.size, g);
+        ++_shape_count;
+        for (const Glyph& x : g) ell_w += x.advance;
     }
-    // Cuts [a, b) so that it and the ellipsis fit.
+    // Cuts [a, b) between two clusters so that it and the ellipsis fit.
     auto emit_cut = [&](size_t a, size_t b) {
         size_t k = b;
-        while (k > a && width_of(a, k) + ell_w > st.max_width) --k;
-        // Never leave a lone combining mark or half a cluster: back off marks.
-        while (k > a && k < n &&
-               hb_unicode_general_category(hb_unicode_funcs_get_default(), para[k]) ==
-                   HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK)
-            --k;
+        while (k > a && (!sh.starts[k] || width_of(a, k) + ell_w > st.max_width)) --k;
         emit(a, k, true);
         out.truncated = true;
     };
@@ -483,6 +580,7 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
             size_t e = b;
             while (e < n && is_space(para[e])) ++e;
             while (e < n && !is_space(para[e])) ++e;
+            while (e < n && !sh.starts[e]) ++e;
             if (width_of(a, e) <= st.max_width) {
                 best = e;
                 b = e;
@@ -491,14 +589,15 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
             }
         }
         if (best == a) {
-            // One word wider than the line: as many characters as fit (at least one).
-            size_t e = a + 1;
-            while (e < n && width_of(a, e + 1) <= st.max_width) ++e;
+            // One word wider than the line: as many clusters as fit (at least one).
+            size_t e = next_start(a);
+            while (e < n && width_of(a, next_start(e)) <= st.max_width) e = next_start(e);
             best = e;
         }
         bool last_allowed = st.max_lines > 0 && lines_left == 1;
         size_t next = best;
         while (next < n && is_space(para[next])) ++next;
+        while (next < n && !sh.starts[next]) ++next;
         if (last_allowed && next < n && st.ellipsis) {
             emit_cut(a, n);
             return;
@@ -510,8 +609,8 @@ void Font::_layout_paragraph(const std::u32string& para, const TextStyle& st, Te
 }
 
 const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
-    std::string key;
-    key.reserve(text.size() + 32);
+    std::string& key = _key;  // kept, so that a look-up allocates nothing
+    key.clear();
     auto put = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     put(&st.size, sizeof st.size);
     put(&st.max_width, sizeof st.max_width);
@@ -523,7 +622,12 @@ const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
     key.append(text);
     auto it = _cache.find(key);
     if (it != _cache.end()) return it->second;
-    if (_cache.size() >= CACHE_LIMIT) _cache.clear();
+    if (_cache.size() >= CACHE_GENERATION) {
+        _old_cache = std::move(_cache);
+        _cache.clear();
+    }
+    if (auto old = _old_cache.find(key); old != _old_cache.end())
+        return _cache.insert(_old_cache.extract(old)).position->second;
 
     TextLayout out;
     out.ascent = ascent(st.size);
@@ -544,7 +648,7 @@ const TextLayout& Font::layout(std::string_view text, const TextStyle& st) {
             start = nl + 1;
         }
     }
-    return _cache.emplace(std::move(key), std::move(out)).first->second;
+    return _cache.emplace(key, std::move(out)).first->second;
 }
 
 void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const TextStyle& st) {
@@ -585,21 +689,37 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
         return s;
     };
 
-    auto quad = [&](Vec2 pen, const GlyphSlot& s, const Color& c) {
-        if (s.w == 0 || s.h == 0) return;
-        Vec2 p0 = pen + Vec2(static_cast<float>(s.left), static_cast<float>(-s.top)) * inv;
-        Vec2 p1 = p0 + Vec2(static_cast<float>(s.w), static_cast<float>(s.h)) * inv;
-        float sl;
-        uint32_t b = canvas.begin_primitive({}, 4, 6, &sl);
-        canvas.push_vertex(p0, s.uv0, c, sl);
-        canvas.push_vertex({p1.x, p0.y}, {s.uv1.x, s.uv0.y}, c, sl);
-        canvas.push_vertex(p1, s.uv1, c, sl);
-        canvas.push_vertex({p0.x, p1.y}, {s.uv0.x, s.uv1.y}, c, sl);
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) canvas.push_index(b + i);
-    };
+    // Where the glyphs lie in this atlas at this size and outline: looked up
+    // (and rasterised) once and kept with the layout until any of the three
+    // changes; outlines first, then fills, the order they are drawn in.
+    TextLayout::Placed& pl = L.placed;
+    size_t ng = 0;
+    for (const TextLine& line : L.lines) ng += line.glyphs.size();
+    if (pl.atlas_epoch != atlas.epoch() || pl.size_q != rq || pl.outline_q != oq || pl.fill.size() != ng) {
+        pl.outline.clear();
+        pl.fill.clear();
+        for (int pass = oq > 0 ? 0 : 1; pass < 2; ++pass)
+            for (const TextLine& line : L.lines)
+                for (const PlacedGlyph& g : line.glyphs)
+                    (pass == 0 ? pl.outline : pl.fill).push_back(slot_of(g, pass == 0 ? oq : 0));
+        pl.atlas_epoch = atlas.epoch();
+        pl.size_q = rq;
+        pl.outline_q = oq;
+    }
+    auto drawn = [](const GlyphSlot* s) { return s && s->w != 0 && s->h != 0; };
+    size_t quads = static_cast<size_t>(std::count_if(pl.outline.begin(), pl.outline.end(), drawn) +
+                                       std::count_if(pl.fill.begin(), pl.fill.end(), drawn));
+    if (quads == 0) return;
 
+    // One primitive for all the quads: the same vertices and indices as one
+    // per glyph, in the same command.
+    float sl;
+    uint32_t b = canvas.begin_primitive({}, 4 * quads, 6 * quads, &sl);
     float box = st.box_width > 0 ? st.box_width : st.max_width;
     for (int pass = oq > 0 ? 0 : 1; pass < 2; ++pass) {
+        const std::vector<const GlyphSlot*>& slots = pass == 0 ? pl.outline : pl.fill;
+        const Color& c = pass == 0 ? st.outline_color : st.color;
+        size_t gi = 0;
         for (size_t li = 0; li < L.lines.size(); ++li) {
             const TextLine& line = L.lines[li];
             TextAlign al = st.align;
@@ -614,8 +734,17 @@ void Font::draw(Canvas& canvas, Vec2 baseline, std::string_view text, const Text
                 x += (box - line.width) * 0.5f;
             Vec2 origin(x, baseline.y + L.line_height * static_cast<float>(li));
             for (const PlacedGlyph& g : line.glyphs) {
-                const GlyphSlot* s = slot_of(g, pass == 0 ? oq : 0);
-                if (s) quad(origin + Vec2(g.x, g.y), *s, pass == 0 ? st.outline_color : st.color);
+                const GlyphSlot* s = slots[gi++];
+                if (!drawn(s)) continue;
+                Vec2 pen = origin + Vec2(g.x, g.y);
+                Vec2 p0 = pen + Vec2(static_cast<float>(s->left), static_cast<float>(-s->top)) * inv;
+                Vec2 p1 = p0 + Vec2(static_cast<float>(s->w), static_cast<float>(s->h)) * inv;
+                canvas.push_vertex(p0, s->uv0, c, sl);
+                canvas.push_vertex({p1.x, p0.y}, {s->uv1.x, s->uv0.y}, c, sl);
+                canvas.push_vertex(p1, s->uv1, c, sl);
+                canvas.push_vertex({p0.x, p1.y}, {s->uv0.x, s->uv1.y}, c, sl);
+                canvas.push_quad(b);
+                b += 4;
             }
         }
     }

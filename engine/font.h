@@ -9,19 +9,27 @@
 // How a paragraph becomes glyphs: FriBiDi resolves the embedding levels with
 // the style's base direction (RTL for Arabic labels, or AUTO from the first
 // strong letter); each character takes the first face of the chain that has
-// it (spaces, digits and punctuation stay with the face before them when it
-// has them; a character no face has is looked up through fontconfig);
-// HarfBuzz shapes each run of one level and one face in logical order; lines
-// are broken at spaces (a word wider than the line is broken anywhere); runs
-// of a line are reordered visually by their levels. So Arabic comes out
-// joined and right to left, digits and Latin words left to right inside it.
+// it, except that spaces, digits and signs take the main face whenever it has
+// them (so a number beside Arabic is one face and one weight) and otherwise
+// stay with the face before them; invisible controls (bidi marks and
+// isolates, ZWJ, ZWNJ, variation selectors) take the face of their neighbour
+// and never one of their own; a character no face has is looked up through
+// fontconfig. HarfBuzz shapes each run of one level and one face of the whole
+// paragraph once; lines are then cut from that glyph run, at spaces, or
+// anywhere between two clusters for a word wider than the line, so each piece
+// of a cut word keeps its joined forms. Runs of a line are reordered visually
+// by their levels. So Arabic comes out joined and right to left, digits and
+// Latin words left to right inside it.
 //
 // Ellipsis: with `max_width` and `ellipsis`, a line that does not fit (or the
-// last allowed line when `max_lines` cuts the text) is cut at a character and
-// ends in "…" at its logical end (the left in right-to-left text).
+// last allowed line when `max_lines` cuts the text) is cut between two
+// clusters, keeps the forms it has in the whole line, and ends in "…" at its
+// logical end (the left in right-to-left text).
 //
-// Layouts are cached per (text, style): a frame of unchanged labels shapes
-// nothing (`shape_count()` tells). Glyphs are rasterised at the canvas's
+// Layouts are cached per text and the style's size and layout fields (not
+// its colours or outline): a frame of unchanged labels shapes nothing
+// (`shape_count()` tells), and text that changes every frame pushes out only
+// layouts that have not been used for a while. Glyphs are rasterised at the canvas's
 // device scale into the canvas's atlas; outlines are the glyph's FreeType
 // stroke of radius outline_size / 2, drawn under the fill.
 //
@@ -69,7 +77,8 @@ struct TextStyle {
 struct PlacedGlyph {
     uint16_t face = 0;
     uint32_t glyph = 0;
-    float x = 0, y = 0;  // pen position from the line's left end on the baseline
+    uint32_t cluster = 0;  // the first character it draws, as an index into TextLine::text
+    float x = 0, y = 0;    // pen position from the line's left end on the baseline
 };
 
 struct TextLine {
@@ -80,12 +89,23 @@ struct TextLine {
     std::u32string text;  // the line's characters in logical order (with "…")
 };
 
+struct GlyphSlot;
+
 struct TextLayout {
     std::vector<TextLine> lines;
     float width = 0;  // widest line
     float ascent = 0, descent = 0, line_height = 0;
     bool truncated = false;  // lines were dropped or cut
     Vec2 size() const { return {width, lines.empty() ? 0 : line_height * lines.size()}; }
+
+    // Kept by Font::draw: where each glyph lies in the atlas it was last drawn
+    // into, at that raster size and outline (1/64 px).
+    struct Placed {
+        uint64_t atlas_epoch = 0;
+        int64_t size_q = -1, outline_q = -1;
+        std::vector<const GlyphSlot*> outline, fill;
+    };
+    mutable Placed placed;
 };
 
 class Font {
@@ -120,27 +140,31 @@ public:
     bool has_char(char32_t c) const;
 
     uint64_t shape_count() const { return _shape_count; }
-    size_t cached_layouts() const { return _cache.size(); }
+    size_t cached_layouts() const { return _cache.size() + _old_cache.size(); }
 
     static std::u32string utf8_to_u32(std::string_view s);
     static std::string u32_to_utf8(std::u32string_view s);
 
     struct Face;
+    struct Shaping;  // a paragraph shaped once, and the line being cut from it
 
 private:
     Font();
     bool _add_face(const std::string& path, float weight);
     int _face_for(char32_t c, int prev);
+    void _assign_faces(const std::u32string& para, std::vector<int>& faces);
     void _layout_paragraph(const std::u32string& para, const TextStyle& st, TextLayout& out, int& lines_left);
-    void _shape_line(const std::u32string& text, const std::vector<int8_t>& levels,
-                     const std::vector<int>& faces, float size, bool rtl, TextLine& out);
-    void _char_advances(const std::u32string& text, const std::vector<int8_t>& levels,
-                        const std::vector<int>& faces, float size, std::vector<float>& adv);
+    void _shape_paragraph(const std::u32string& para, float size, Shaping& sh);
+    void _cut_line(const std::u32string& para, size_t a, size_t b, bool ellipsis, int8_t base_level,
+                   float size, Shaping& sh, TextLine& out);
 
-    void* _ft = nullptr;  // FT_Library
+    void* _ft = nullptr;      // FT_Library
+    void* _hb_buf = nullptr;  // hb_buffer_t, reused by every shaping call
+    std::unique_ptr<Shaping> _shaping;
     std::vector<std::unique_ptr<Face>> _faces;
     std::unordered_map<char32_t, int> _system_faces;  // codepoint -> face, -1 = none found
-    std::unordered_map<std::string, TextLayout> _cache;
+    std::unordered_map<std::string, TextLayout> _cache, _old_cache;
+    std::string _key;
     bool _system_lookup = true;
     uint64_t _shape_count = 0;
 };

@@ -1,12 +1,16 @@
 #include "engine/glyph_atlas.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace zumro {
 
 namespace {
 constexpr int PAD = 1;  // empty texels around each glyph so linear filtering never bleeds
-}
+// Epochs are unique across atlases: whatever keeps glyph places by epoch
+// (recordings, text layouts) never mistakes a new atlas for an old one.
+std::atomic<uint64_t> g_epochs{0};
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(int size)
     : _size(size < 64 ? 64 : size), _pixels(static_cast<size_t>(_size) * _size, 0) {
@@ -25,7 +29,7 @@ void GlyphAtlas::clear() {
     _shelf_h = 4;
     _dirty_y0 = 0;
     _dirty_y1 = _size;
-    ++_epoch;
+    _epoch = ++g_epochs;
 }
 
 void GlyphAtlas::begin_frame(float share) {

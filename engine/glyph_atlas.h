@@ -61,7 +61,8 @@ public:
     Vec2 white_uv() const { return _white_uv; }
     int size() const { return _size; }
     const std::vector<uint8_t>& pixels() const { return _pixels; }
-    // Counts the times the atlas was emptied: glyph places from before are void.
+    // Changes whenever the atlas is emptied (glyph places from before are
+    // void), and is never the same for two atlases.
     uint64_t epoch() const { return _epoch; }
     // Rows changed since the last call (y0 >= y1 when none); for the uploader.
     struct Rows {

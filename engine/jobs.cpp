@@ -14,6 +14,7 @@ struct Job {
     int elements = 1;
     int batch = 1;  // elements claimed at once
     int max_threads = -1;
+    int wanted = 0;                // workers that would each find a share
     std::atomic<int> next{0};      // next element index to claim
     std::atomic<int> finished{0};  // elements run to their end
     std::atomic<int> helpers{0};   // workers inside the job now
@@ -100,24 +101,20 @@ WorkerPool::Task WorkerPool::add_task(std::function<void()> fn, bool high_priori
     return add_group_task([f = std::move(fn)](int) { f(); }, 1, -1, high_priority);
 }
 
-WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int elements, int max_threads,
-                                            bool high_priority, int grain) {
-    auto j = std::make_shared<Job>();
-    j->fn = std::move(fn);
-    j->elements = elements < 0 ? 0 : elements;
-    j->max_threads = max_threads;
-    if (j->elements == 0) {
-        j->done.store(true, std::memory_order_release);
-        return Task(j);
-    }
+int WorkerPool::_batch_for(int elements, int grain) const {
     // About four claims per thread: few enough that threads rarely meet on
-    // the counter, enough that a late thread still finds work.
+    // the counter, enough that a late thread still finds work. Claims are
+    // whole grains, so that a grain of neighbouring elements stays together.
     const int threads = get_worker_count() + 1;
-    j->batch = std::max({1, grain, j->elements / (4 * threads)});
-    int helpers = (j->elements + j->batch - 1) / j->batch - 1;  // the waiter takes one share
-    if (max_threads >= 0) helpers = std::min(helpers, max_threads);
-    int wake = 0;
-    bool wake_all = false;
+    grain = std::max(1, grain);
+    int grains = (elements + grain - 1) / grain;
+    return grain * std::max(1, grains / (4 * threads));
+}
+
+void WorkerPool::_publish(const std::shared_ptr<Job>& j, bool high_priority, int wake_from) {
+    int shares = (j->elements - j->next.load(std::memory_order_relaxed) + j->batch - 1) / j->batch;
+    j->wanted = j->max_threads >= 0 ? std::min(shares, j->max_threads) : shares;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lk(_m);
         // Jobs whose every element is claimed leave the queue here or when a
@@ -132,15 +129,52 @@ WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int ele
             _queue.push_front(j);
         else
             _queue.push_back(j);
-        _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
-        wake = std::min(helpers, _sleeping);
-        wake_all = wake > 1 && wake == _sleeping;
+        _queued.store(static_cast<int>(_queue.size()), std::memory_order_seq_cst);
+        // Each wake-up is a system call, and the woken thread needs tens of
+        // microseconds before it runs (on a busy machine, milliseconds): the
+        // adder pays for one at most, only for a job of `wake_from` shares or
+        // more, and the first worker in wakes the others the job has shares
+        // for (see _pick_locked). Workers still spinning take any job.
+        wake = j->wanted >= wake_from && _sleeping > 0;
     }
-    if (wake_all)
-        _work_cv.notify_all();
-    else
-        for (int i = 0; i < wake; ++i) _work_cv.notify_one();
+    if (wake) _work_cv.notify_one();
+}
+
+WorkerPool::Task WorkerPool::add_group_task(std::function<void(int)> fn, int elements, int max_threads,
+                                            bool high_priority, int grain) {
+    auto j = std::make_shared<Job>();
+    j->fn = std::move(fn);
+    j->elements = elements < 0 ? 0 : elements;
+    j->max_threads = max_threads;
+    if (j->elements == 0) {
+        j->done.store(true, std::memory_order_release);
+        return Task(j);
+    }
+    j->batch = _batch_for(j->elements, grain);
+    _publish(j, high_priority, 1);
     return Task(j);
+}
+
+void WorkerPool::run_group_task(const std::function<void(int)>& fn, int elements, int max_threads,
+                                int grain) {
+    if (elements <= 0) return;
+    const int batch = _batch_for(elements, grain);
+    if (elements <= batch || _threads.empty() || max_threads == 0) {
+        for (int i = 0; i < elements; ++i) fn(i);
+        return;
+    }
+    auto j = std::make_shared<Job>();
+    j->fn = fn;
+    j->elements = elements;
+    j->max_threads = max_threads;
+    j->batch = batch;
+    j->next.store(batch, std::memory_order_relaxed);  // the first share is ours
+    // Two shares left or fewer: this thread will have them done about when a
+    // sleeping worker would start, so only workers still spinning help.
+    _publish(j, true, 3);
+    for (int i = 0; i < batch; ++i) j->fn(i);
+    _finish(*j, batch);
+    wait(Task(j));
 }
 
 void WorkerPool::_finish(Job& j, int count) {
@@ -191,7 +225,13 @@ std::shared_ptr<Job> WorkerPool::_pick_locked() {
         break;
     }
     _queued.store(static_cast<int>(_queue.size()), std::memory_order_release);
-    if (job) job->helpers.fetch_add(1, std::memory_order_relaxed);
+    if (job) {
+        int in = job->helpers.fetch_add(1, std::memory_order_relaxed) + 1;
+        // Wake the workers this job still has shares for, less this one.
+        int left = (job->elements - job->next.load(std::memory_order_relaxed) + job->batch - 1) / job->batch;
+        int more = std::min({left - 1, job->wanted - in, _sleeping});
+        for (int i = 0; i < more; ++i) _work_cv.notify_one();
+    }
     return job;
 }
 

@@ -14,8 +14,8 @@
 //   pool.wait(t);                                   // runs t here if no worker took it yet
 //
 // Threading contract:
-// - add_task, add_group_task, wait and Task::is_done may be called from any
-//   thread, tasks of the same pool included (a task that waits for another
+// - add_task, add_group_task, run_group_task, wait and Task::is_done may be
+//   called from any thread, tasks of the same pool included (a task that waits for another
 //   helps with it, so this cannot deadlock on a busy pool).
 // - A task's function runs exactly once per element, on a worker or on a
 //   waiting thread; the order of elements is not defined. Whatever a task
@@ -86,12 +86,21 @@ public:
     Task add_task(std::function<void()> fn, bool high_priority = false);
     // fn(i) for i in 0 .. elements-1. max_threads limits how many workers take
     // part at once (-1: all of them); a waiting thread always may. A thread
-    // claims at least `grain` elements at a time, so work too small to share
-    // wakes few workers; give cheap elements a larger grain.
+    // claims a whole number of `grain`s at a time (consecutive elements), so
+    // work too small to share wakes few workers; give cheap elements a larger
+    // grain. Sleeping workers wake one another: the adder wakes at most one.
     Task add_group_task(std::function<void(int)> fn, int elements, int max_threads = -1,
                         bool high_priority = false, int grain = 1);
     // Returns when the task is done; takes part in it meanwhile.
     void wait(const Task& task);
+    // add_group_task() and wait() in one call, for a caller that waits at
+    // once: the calling thread takes the first share itself before any worker
+    // may, so a group of one share runs here without touching the queue, a
+    // group of up to three shares wakes no sleeping worker (workers still
+    // spinning may help), and a worker is only ever waited for while it runs
+    // a share it took.
+    void run_group_task(const std::function<void(int)>& fn, int elements, int max_threads = -1,
+                        int grain = 1);
 
     static int hardware_threads();
 
@@ -102,6 +111,9 @@ private:
     // Claims and runs work of job j on this thread; returns when none is left to claim.
     void _help(jobs_detail::Job& j);
     void _finish(jobs_detail::Job& j, int count);
+    // Queues j and wakes a first worker when none is looking for work.
+    void _publish(const std::shared_ptr<jobs_detail::Job>& j, bool high_priority, int wake_from);
+    int _batch_for(int elements, int grain) const;
 
     std::mutex _m;
     std::condition_variable _work_cv;

@@ -104,7 +104,13 @@ void Control::draw(Canvas& c) {
         c.set_base_transform(global_transform());
     }
     auto clip = get_clip_rect();
-    if (clip) c.push_clip(*clip);
+    if (clip) {
+        Rect2 r = get_global_rect();
+        Vec2 m(CULL_MARGIN, CULL_MARGIN);
+        Vec2 lo = r.pos - m, hi = r.end() + m;
+        if (hi.x < clip->pos.x || lo.x > clip->end().x || hi.y < clip->pos.y || lo.y > clip->end().y) return;
+        c.push_clip(*clip);
+    }
     draw_control(c);
     if (clip) c.pop_clip();
 }

@@ -17,7 +17,10 @@
 // A size is never below get_min_size(). `position` is relative to the
 // parent; `scale` grows it about `pivot` (local units); `opacity` multiplies
 // down the tree. A control with `clip_contents` clips its descendants'
-// drawing and their hit area to its rectangle.
+// drawing and their hit area to its rectangle; a descendant that lies wholly
+// outside the clip, more than CULL_MARGIN beyond it (room for letters that
+// reach past their box), is not drawn at all, so a long list costs only its
+// visible rows.
 //
 // Mouse filter: STOP takes a pointer press or motion that reaches it (marks
 // it handled); PASS looks at it and lets it bubble to the parent controls;
@@ -43,6 +46,8 @@ enum class MouseFilter : uint8_t { STOP, PASS, IGNORE };
 
 class Control : public Node {
 public:
+    static constexpr float CULL_MARGIN = 64;
+
     Control();
 
     Vec2 position{0, 0};

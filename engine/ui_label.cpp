@@ -31,8 +31,10 @@ Vec2 Label::text_size() const {
 Vec2 Label::get_min_size() const {
     if (!font || text.empty()) return min_size;
     Vec2 t = text_size();
-    // A box that cuts or wraps its text asks for no width of its own.
+    // A box that cuts or wraps its text asks for no width of its own; one
+    // placed by its baseline no height.
     if (wrap || ellipsis || clip_text) t.x = 0;
+    if (baseline >= 0) t.y = 0;
     return glm::max(min_size, t);
 }
 
@@ -48,10 +50,10 @@ void Label::draw_control(Canvas& c) {
     float top = valign == VAlign::TOP      ? 0
                 : valign == VAlign::CENTER ? (size.y - block) * 0.5f
                                            : size.y - block;
-    float baseline = top + L.ascent;
+    float base = baseline >= 0 ? baseline : top + L.ascent;
     // The canvas intersects this with the clips of the containers around it.
     if (clip_text) c.push_clip(get_global_rect());
-    c.draw_text(*font, {0, baseline}, text, st);
+    c.draw_text(*font, {0, base}, text, st);
     if (clip_text) c.pop_clip();
 }
 

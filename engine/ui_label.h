@@ -40,6 +40,11 @@ public:
     bool clip_text = false;  // what lies outside the box is not drawn
     int max_lines = 0;       // 0: no limit
     float line_spacing = 1;
+    // 0 or more: the first line's baseline at this local y, whatever valign
+    // says, and the box asks for no height of its own. For boxes of a fixed
+    // height whose face has a line box taller than its letters: the letters
+    // are placed, not the face's ascent.
+    float baseline = -1;
 
     // The style the label draws with, given its current box.
     TextStyle text_style() const;

@@ -11,6 +11,7 @@
 #include "scripts/assets.h"
 #include "scripts/audio.h"
 #include "scripts/menu.h"
+#include "scripts/menu_themes.h"
 #include "scripts/mixer_backend.h"
 #include "scripts/touch_controls.h"
 
@@ -99,7 +100,7 @@ void App::ready() {
     _build_pages();
     menu->build_ui();
     _laid_out_vp = platform.viewport();
-    menu->layout(_laid_out_vp);
+    menu->layout(_laid_out_vp, platform.right_safe_inset());
 
     const DirectStart& start = options.start;
     switch (start.kind) {
@@ -155,21 +156,22 @@ void App::process(double delta) {
         Vec2 vp = _deps.platform->viewport();
         if (vp != _laid_out_vp) {
             _laid_out_vp = vp;
-            menu->layout(vp);
+            menu->layout(vp, _deps.platform->right_safe_inset());
         }
     }
     if (game && _deps.platform->is_mobile_build() && watchdog.frame(delta, _progress.render_level)) {
         _progress.save_to();
         apply_render_level();
     }
-    if (menu) menu->frame(delta);
+    // A save moved an unreadable file aside: tell the player once, where the
+    // menu shows it (a running game hides the menu layer, so it waits).
+    if (menu && !game && !_progress.notes.set_aside.empty()) {
+        toast(std::string(Progress::SET_ASIDE_TOAST), 4.0);
+        _progress.notes.set_aside.clear();
+    }
+    if (menu) menu->frame(delta, frame);
     if (!shot_path.empty() && !game && frame == static_cast<uint64_t>(std::max(0, shot_frame)) && get_tree())
         get_tree()->capture_frame(shot_path, true);
-}
-
-void App::input(InputEvent& e) {
-    if (e.type == InputEvent::Type::MOUSE_MOTION && (e.relative.x != 0 || e.relative.y != 0))
-        mouse_moved_ms = now_ms();
 }
 
 void App::unhandled_input(InputEvent& e) {
@@ -281,10 +283,7 @@ void App::back_from_racing() {
 
 void App::_menu_music() {
     if (!_audio) return;
-    const auto& themes = Menu::themes();
-    auto it = themes.find(menu && !menu->cur_theme.empty() ? menu->cur_theme : "default");
-    if (it == themes.end()) it = themes.find("default");
-    _audio->play_music(it->second.music);
+    _audio->play_music(std::string(MenuThemes::get(menu ? menu->cur_theme : "default").music));
 }
 
 void App::toast(const std::string& text, double seconds) {

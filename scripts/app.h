@@ -36,6 +36,7 @@
 #include "scripts/audio_backend.h"
 #include "scripts/frame_watchdog.h"
 #include "scripts/game_node.h"
+#include "scripts/menu_host.h"
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
 #include "scripts/stub_games.h"
@@ -61,7 +62,7 @@ struct AppDeps {
     std::function<std::unique_ptr<Updater>()> make_updater{};
 };
 
-class App : public Node, public AppHost, public UnhandledInput {
+class App : public Node, public AppHost, public MenuHost, public UnhandledInput {
 public:
     static constexpr Color CLEAR{0.02f, 0.015f, 0.015f, 1};
     static constexpr int64_t RETURN_INPUT_PAUSE_MS = 250;
@@ -81,9 +82,16 @@ public:
     void toggle_fullscreen() override;
     void toast(const std::string& text, double seconds = 2.0) override;
 
+    // What the menu asks of the shell.
+    bool game_running() const override { return game != nullptr; }
+    int64_t input_paused_until() const override { return ignore_input_until; }
+    void menu_music() override { _menu_music(); }
+    int open_plat_world() const override { return plat_world; }
+    int open_sound_group() const override { return sound_group; }
+    int open_voice_section() const override { return voice_section; }
+
     void ready() override;
     void process(double delta) override;
-    void input(InputEvent& e) override;
     void unhandled_input(InputEvent& e) override;
 
     // Starting a play mode.
@@ -102,7 +110,7 @@ public:
     bool is_fullscreen() const;
 
     // Milliseconds of the shell's clock (frame time under a fixed step).
-    int64_t now_ms() const;
+    int64_t now_ms() const override;
 
     // Members other parts read.
     ShellOptions options;
@@ -120,7 +128,6 @@ public:
     int voice_section = 0;
     FrameWatchdog watchdog;
     uint64_t frame = 0;
-    int64_t mouse_moved_ms = -10000;
     int64_t last_back_ms = -1000;
     Updater* updater = nullptr;
 

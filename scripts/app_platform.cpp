@@ -1,5 +1,7 @@
 #include "scripts/app_platform.h"
 
+#include <algorithm>
+
 #include "engine/app_loop.h"
 #include "engine/window.h"
 
@@ -28,6 +30,10 @@ void WindowPlatform::set_clear_color(Color c) {
 }
 Vec2 WindowPlatform::viewport() const {
     return _win.viewport();
+}
+
+float WindowPlatform::right_safe_inset() const {
+    return is_mobile_build() ? std::max(0.0f, _win.safe_area().right) : 0.0f;
 }
 
 }  // namespace zumro

@@ -30,6 +30,9 @@ public:
     virtual void set_clear_color(Color c) = 0;
     // The visible viewport in design-canvas units.
     virtual Vec2 viewport() const = 0;
+    // How far a phone's cut-out reaches in from the right edge, in viewport
+    // units; 0 off phones.
+    virtual float right_safe_inset() const { return 0; }
 };
 
 class WindowPlatform : public AppPlatform {
@@ -44,6 +47,7 @@ public:
     void set_sharp(bool sharp) override;
     void set_clear_color(Color c) override;
     Vec2 viewport() const override;
+    float right_safe_inset() const override;
 
 private:
     Window& _win;

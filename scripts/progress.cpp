@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/atomic_file.h"
 
@@ -112,21 +112,54 @@ ProgressResult Progress::load_from(std::string_view path) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) return {false, "no save file at " + file};
-    if (!std::filesystem::is_regular_file(status)) return {false, file + " is not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {false, "cannot open " + file};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {false, "cannot read " + file};
-    ProgressResult r = load_text(text.str());
-    if (!r.ok) r.reason = file + ": " + r.reason;
+
+    // From here on the file is there: whatever keeps it from loading, the
+    // next save over it sets it aside rather than overwriting it.
+    ProgressResult r = _read_file(file, status);
+    if (r.ok) {
+        if (!notes.unreadable.empty() && _same_file(notes.unreadable, file)) notes.unreadable.clear();
+    } else {
+        r.reason = file + ": " + r.reason;
+        notes.unreadable = file;
+        notes.unreadable_reason = r.reason;
+    }
     return r;
 }
 
+ProgressResult Progress::_read_file(const std::string& file, const std::filesystem::file_status& status) {
+    if (!std::filesystem::is_regular_file(status)) return {false, "not a file"};
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MAX_FILE_BYTES) return _too_big(size);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {false, "cannot open the file"};
+    // Never more than one byte past the cap, even from a file that grew
+    // since it was measured; load_text refuses that byte.
+    std::string text;
+    text.reserve(ec ? 0 : static_cast<size_t>(size));
+    char chunk[1 << 16];
+    while (in && text.size() <= MAX_FILE_BYTES) {
+        in.read(chunk,
+                static_cast<std::streamsize>(std::min(sizeof chunk, MAX_FILE_BYTES + 1 - text.size())));
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return {false, "cannot read the file"};
+    return load_text(text);
+}
+
+ProgressResult Progress::_too_big(uintmax_t size) {
+    return {false, "the file holds " + std::to_string(size) + " bytes, more than the " +
+                       std::to_string(MAX_FILE_BYTES) + " a save may hold"};
+}
+
 ProgressResult Progress::load_text(std::string_view text) {
+    if (text.size() > MAX_FILE_BYTES) return _too_big(text.size());
     const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return {false, "not JSON"};
-    if (!doc.is_object()) return {false, "not a JSON object"};
+    if (doc.is_discarded()) return {false, _parse_error(text)};
+    if (!doc.is_object()) {
+        const size_t at = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+        return {false, std::string("a JSON ") + doc.type_name() + ", not an object, " + _where(text, at)};
+    }
 
     // A missing key gives its default, not the value held before the load.
     Progress p(save_path);
@@ -163,12 +196,13 @@ ProgressResult Progress::load_text(std::string_view text) {
     _read_coins(doc, "race_coins", p.race_coins, 0);
     _read_text(doc, "race_car", p.race_car);
     if (const json* v = _find(doc, "race_owned"); v && v->is_array()) {
+        // A set of the names taken so far keeps this linear in the list's length.
+        // (Copies: views into the list would dangle when it grows.)
+        std::set<std::string> owned(p.race_owned.begin(), p.race_owned.end());
         for (const json& e : *v) {
             if (!e.is_string()) continue;
             const auto& id = e.get_ref<const std::string&>();
-            if (std::find(p.race_owned.begin(), p.race_owned.end(), id) == p.race_owned.end()) {
-                p.race_owned.push_back(id);
-            }
+            if (owned.insert(id).second) p.race_owned.push_back(id);
         }
     }
     if (std::find(p.race_owned.begin(), p.race_owned.end(), p.race_car) == p.race_owned.end()) {
@@ -200,6 +234,7 @@ ProgressResult Progress::load_text(std::string_view text) {
         }
     }
 
+    p.notes = std::move(notes);
     *this = std::move(p);
     return {true, ""};
 }
@@ -257,8 +292,82 @@ std::string Progress::save_text() const {
 ProgressResult Progress::save_to(std::string_view path) const {
     const std::string file(path.empty() ? std::string_view(save_path) : path);
     if (file.empty()) return {false, "no save path"};
+    if (!notes.unreadable.empty() && _same_file(notes.unreadable, file)) {
+        const ProgressResult aside = _set_aside(file);
+        if (!aside.ok) return aside;
+    }
     const FileResult r = write_file_atomic(file, save_text());
     return {r.ok, r.reason};
+}
+
+ProgressResult Progress::_set_aside(const std::string& file) const {
+    std::string moved_to;
+    const FileResult r = set_aside_file(file, moved_to);
+    if (!r.ok) return {false, "not overwriting " + file + ", which could not be read: " + r.reason};
+    notes.unreadable.clear();
+    if (moved_to.empty()) return {true, ""};  // gone meanwhile: nothing left to keep
+    notes.set_aside = moved_to;
+    std::fprintf(stderr, "progress: %s\nprogress: the unreadable save is kept as %s; a new one starts\n",
+                 notes.unreadable_reason.c_str(), moved_to.c_str());
+    return {true, ""};
+}
+
+bool Progress::_same_file(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb ? pa == pb : a == b;
+}
+
+std::string Progress::_where(std::string_view text, size_t at) {
+    const std::string_view before = text.substr(0, std::min(at, text.size()));
+    const size_t last_break = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const size_t column =
+        last_break == std::string_view::npos ? before.size() + 1 : before.size() - last_break;
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+           std::to_string(before.size()) + ")";
+}
+
+std::string Progress::_parse_error(std::string_view text) {
+    // Parsed once more, only to learn where and why: good files never pay.
+    struct Finder : json::json_sax_t {
+        size_t at = 0;
+        std::string why = "not JSON";
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(size_t position, const std::string&,
+                         const nlohmann::detail::exception& ex) override {
+            at = position == 0 ? 0 : position - 1;  // bytes read, the offending one included
+            // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
+            // while parsing value - invalid literal; ..." -> "invalid literal; ..."
+            std::string_view w = ex.what();
+            if (const size_t close = w.find("] "); close != std::string_view::npos)
+                w.remove_prefix(close + 2);
+            if (w.starts_with("parse error")) {
+                if (const size_t colon = w.find(": "); colon != std::string_view::npos)
+                    w.remove_prefix(colon + 2);
+            }
+            if (const size_t dash = w.find(" - ");
+                w.starts_with("syntax error") && dash != std::string_view::npos)
+                w.remove_prefix(dash + 3);
+            why = std::string(w);
+            return false;
+        }
+    } finder;
+    json::sax_parse(text.begin(), text.end(), &finder);
+    return "not JSON " + _where(text, finder.at) + ": " + finder.why;
 }
 
 void Progress::set_touch_offsets(const TouchOffsets& offs) {

@@ -18,13 +18,23 @@
 // keys are dropped at the next save. A save replaces the file whole or not
 // at all (engine/atomic_file.h).
 //
+// A file that is there but cannot be loaded (not JSON, not an object, a bad
+// byte, over MAX_FILE_BYTES, unreadable) is never overwritten: the first
+// save over it first moves it aside, beside it as "<name>.bad" (".bad.2",
+// ".bad.3" ... when an older one is there; zumro::set_aside_file), prints one line on stderr and
+// leaves the new name in notes.set_aside for the shell to tell the player
+// (SET_ASIDE_TOAST), once. A file that loads is never touched. A refusal's
+// reason says what is wrong and where (line, column and byte).
+//
 // No SDL: the per-user data folder comes in as a path. Main thread only.
 // Nothing throws; load and save report ok and a reason, which the game may
 // ignore (a player's run reports nothing).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -64,6 +74,15 @@ struct ProgressResult {
     std::string reason;  // empty when ok
 };
 
+// What loading and saving found of the save file itself. Not part of the
+// record: two records are equal whatever their files went through.
+struct SaveNotes {
+    std::string unreadable;         // a file load_from() found and could not load; "" for none
+    std::string unreadable_reason;  // why, as load_from() said it
+    std::string set_aside;  // where a save moved that file; the shell tells the player, then clears it
+    bool operator==(const SaveNotes&) const { return true; }
+};
+
 class Progress {
 public:
     // Files in the per-user data folder. Developer runs of one mode start
@@ -73,6 +92,12 @@ public:
     static constexpr std::string_view DEV_RACE_FILE = "dev_race.json";
     static constexpr std::string_view DEV_STORY_FILE = "dev_story.json";
     static std::string path_in(std::string_view data_dir, std::string_view file_name);
+
+    // A real save is a few KiB; a larger file is refused with a reason.
+    static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
+    // What the shell shows once when an unreadable save was set aside.
+    static constexpr std::string_view SET_ASIDE_TOAST =
+        "ما قدرنا نقرا ملف الحفظ، خلّيناه على جنب وبلّشنا حفظ جديد";
 
     // The dig workshop, listed in ORDER.
     static const std::map<std::string, DigUpgradeRow, std::less<>> UPGRADES;
@@ -116,19 +141,24 @@ public:
     // Not saved.
     std::string save_path;  // the file load_from() and save_to() use when given none
     bool has_save = false;  // a file holding a JSON object was loaded
+    // Changed by saves too, which leave the record itself as it is.
+    mutable SaveNotes notes;
 
     explicit Progress(std::string path = "") : save_path(std::move(path)) {}
     bool operator==(const Progress&) const = default;
 
     // Reads the record from `path` (save_path when empty). When the file is
     // missing, unreadable, not JSON or not an object, every field keeps its
-    // value, has_save is unchanged and the result says why.
+    // value, has_save is unchanged and the result says why; a file that is
+    // there but does not load is noted in notes.unreadable.
     ProgressResult load_from(std::string_view path = "");
     // The same from text already in memory.
     ProgressResult load_text(std::string_view text);
 
     // Writes the whole record to `path` (save_path when empty), whole or not
     // at all. A failed save leaves the old file and the record as they were.
+    // Over a file noted unreadable it first sets that file aside, and saves
+    // nothing when it cannot.
     ProgressResult save_to(std::string_view path = "") const;
     // The exact text save_to() writes.
     std::string save_text() const;
@@ -167,6 +197,13 @@ public:
 
 private:
     int _level_of(std::string_view id) const;
+    ProgressResult _read_file(const std::string& file, const std::filesystem::file_status& status);
+    ProgressResult _set_aside(const std::string& file) const;
+    static ProgressResult _too_big(uintmax_t size);
+    static bool _same_file(const std::string& a, const std::string& b);
+    // "at line L, column C (byte B)" of the byte at offset `at`.
+    static std::string _where(std::string_view text, size_t at);
+    static std::string _parse_error(std::string_view text);
 };
 
 }  // namespace zumro

@@ -527,8 +527,8 @@ void TouchControls::_refresh() {
     // movement button close by, measured to its own rectangle.
     for (const auto& [id, p] : _touches) {
         if (id == _stick_id) continue;
-        bool on_button = std::any_of(L.begin(), L.end(), [&](const TouchButton& btn) {
-            return hittable(btn) && grow(btn.rect, HIT_GROW).has_point(p);
+        bool on_button = std::any_of(L.begin(), L.end(), [&, at = p](const TouchButton& btn) {
+            return hittable(btn) && grow(btn.rect, HIT_GROW).has_point(at);
         });
         if (on_button) continue;
         std::string_view best;

@@ -16,9 +16,6 @@ constexpr uint64_t MASK31 = 0x7FFFFFFFull;
 // The four side neighbours that lava and fire reach.
 constexpr int NX[4] = {1, -1, 0, 0};
 constexpr int NY[4] = {0, 0, 1, -1};
-// Chunks one thread claims at a time in a threaded phase: a busy chunk costs
-// about a microsecond, so smaller claims cost more in meeting than they share.
-constexpr int PHASE_GRAIN = 8;
 
 inline bool is_earth(int m) {
     return m == World::DIRT || m == World::GOLD || m == World::DIAMOND || m == World::SAND;
@@ -35,12 +32,14 @@ inline bool in_band(int lx, int ly) {
 }
 
 // Chunk flags of neighbours are written by several tasks of one phase at
-// once, always with the same value and read by nobody until the phase ends.
-inline void store_flag(uint8_t& f, uint8_t v) {
-    std::atomic_ref<uint8_t>(f).store(v, std::memory_order_relaxed);
-}
-inline void store_quiet(uint32_t& q, uint32_t v) {
-    std::atomic_ref<uint32_t>(q).store(v, std::memory_order_relaxed);
+// once, always with the same value and read by nobody else until the phase
+// ends. A flag that already holds the value is left alone: these few cache
+// lines are shared by every thread, and a store would take each line away
+// from the others even when it changes nothing.
+template <class T>
+inline void store_flag(T& f, T v) {
+    std::atomic_ref<T> a(f);
+    if (a.load(std::memory_order_relaxed) != v) a.store(v, std::memory_order_relaxed);
 }
 
 int64_t now_us() {
@@ -200,11 +199,13 @@ void World::step() {
         if (list.empty()) continue;
         if (threaded && _pool && list.size() > 4) {
             _running = &list;
-            // Every worker may join; a thread claims PHASE_GRAIN chunks at a
-            // time, so a small phase wakes only the few it can keep busy.
-            auto task = _pool->add_group_task([this](int i) { _task_phase(i); },
-                                              static_cast<int>(list.size()), -1, true, PHASE_GRAIN);
-            _pool->wait(task);
+            // A thread claims whole rows of the phase (CW / 2 chunks when all
+            // are awake): a row of busy chunks is worth sharing, a phase of
+            // one row stays on this thread, one of up to three rows wakes no
+            // sleeping worker, and two threads never write the same cache
+            // lines of a cell row (chunks two apart share them).
+            _pool->run_group_task([this](int i) { _task_phase(i); }, static_cast<int>(list.size()), -1,
+                                  (CW + 1) / 2);
             _running = nullptr;
         } else {
             for (int k : list) _process_chunk(k);
@@ -227,6 +228,14 @@ void World::step() {
         }
     }
     last_step_us = now_us() - start;
+}
+
+int World::step_workers(int hardware_threads) {
+    // A phase of the game's fully awake world holds 23 rows of chunks, the
+    // claims of a threaded phase. Measured on 15 cores: the step speeds up
+    // to about 6 threads (0.25 of one thread's time); more add a few percent
+    // at most and are more threads for the system to stop in mid-phase.
+    return std::clamp(hardware_threads - 1, 0, 5);
 }
 
 void World::_task_phase(int idx) {
@@ -382,7 +391,7 @@ void World::_apply_rule(ChunkWork& cw, int x, int y) {
                     MutexLock lock(_mutex.m);
                     burns.push_back(static_cast<int32_t>(j));
                 }
-                store_flag(awake[(gy / CHUNK) * CW + gx / CHUNK], 1);
+                store_flag<uint8_t>(awake[(gy / CHUNK) * CW + gx / CHUNK], 1);
             }
             cw.edge = true;
             if (ve[i] >= 10) {
@@ -479,8 +488,8 @@ void World::_process_chunk(int k) {
     if (cw.edge) {
         for (int ny = std::max(0, ky - 1); ny <= std::min(CHH - 1, ky + 1); ++ny)
             for (int nx = std::max(0, kx - 1); nx <= std::min(CW - 1, kx + 1); ++nx) {
-                store_flag(awake[ny * CW + nx], 1);
-                store_quiet(quiet[ny * CW + nx], 0);
+                store_flag<uint8_t>(awake[ny * CW + nx], 1);
+                store_flag<uint32_t>(quiet[ny * CW + nx], 0);
             }
     }
 }

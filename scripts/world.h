@@ -4,6 +4,7 @@
 //   zumro::dig::World w;
 //   w.setup(448, 720);
 //   w.generate(seed, opts);        // a level's underground, the same for the same seed
+//   WorkerPool pool(World::step_workers());
 //   w.set_pool(&pool);             // optional: phases of more than four chunks on workers
 //   w.step();                      // once per physics tick; then read events, burns, impact
 //   auto got = w.carve(x, y, 2.5, World::DIG_PICK);
@@ -17,9 +18,11 @@
 // Threading: every function is for one thread at a time (the owner's; a fresh
 // world may be generated on a worker while nobody else uses it). Inside step(),
 // a phase with more than four chunks runs as one group task on the pool given
-// to set_pool() (when `threaded` is on); the tasks write only their own cells,
-// their own chunk_moves/chunk_impact entries, neighbours' awake/quiet flags by
-// atomic stores of equal values, and events/burns under the world's mutex.
+// to set_pool() (when `threaded` is on), claimed a row of chunks at a time, so
+// a phase of one row stays on the calling thread. The tasks write only their
+// own cells, their own chunk_moves/chunk_impact entries, neighbours'
+// awake/quiet flags by atomic stores of equal values, and events/burns under
+// the world's mutex.
 // The cells after a step do not depend on the pool; only the order of entries
 // in events and burns may. The pool must outlive every step that uses it.
 //
@@ -109,6 +112,10 @@ public:
     // --- step -------------------------------------------------------------
     void step();
     void set_pool(WorkerPool* pool) { _pool = pool; }
+    // The workers the pool for the step should have on a machine with that
+    // many hardware threads (the caller of step() is one more): as many as
+    // the phases keep busy, measured, not one per core.
+    static int step_workers(int hardware_threads = WorkerPool::hardware_threads());
     void _task_phase(int idx);
     void _process_chunk(int k);
 

@@ -4,6 +4,15 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZUMRO_COUNT_ALLOCS 0
+#endif
+#endif
+#ifndef ZUMRO_COUNT_ALLOCS
+#define ZUMRO_COUNT_ALLOCS 1
+#endif
+
 namespace {
 std::atomic<long> g_allocs{0};
 }
@@ -14,8 +23,13 @@ long allocations() {
     return g_allocs.load();
 }
 
+bool counting() {
+    return ZUMRO_COUNT_ALLOCS;
+}
+
 }  // namespace zumro::test
 
+#if ZUMRO_COUNT_ALLOCS
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -34,3 +48,4 @@ void operator delete(void* p, std::size_t) noexcept {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#endif  // ZUMRO_COUNT_ALLOCS

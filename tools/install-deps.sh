@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the reference 2D batcher the canvas benchmark compares with (benchmarks only)
+  libimgui-dev
   # rules cores and services
   nlohmann-json3-dev libtbb-dev libcurl4-openssl-dev ca-certificates
   # the HTTPS tests' own TLS server

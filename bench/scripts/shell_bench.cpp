@@ -6,6 +6,10 @@
 //    the canvas (not the rasteriser), with the selection moving now and then;
 //    counters mean_ms and p99_ms of the thread's CPU time, and the draw calls
 //    of a real frame. Goal: under 2 ms.
+//  - MenuGlide100Rows: the same on a page of 100 two-line rows while the
+//    list glides (a fling at full speed whenever the last one has died
+//    down, so it keeps moving and meets the ends), over the sky backdrop.
+//    Goal: under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,9 +25,11 @@
 #include "engine/cmdline.h"
 #include "engine/files.h"
 #include "engine/scene_tree.h"
+#include "engine/ui_scroll_container.h"
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/menu.h"
 
 using namespace zumro;
 
@@ -86,9 +92,9 @@ void StartToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void MenuFrameCpu(benchmark::State& state) {
-    headless();
-    Shell shell(open_window());
+// Frames of the shell's menu on the CPU; `each` runs before every frame.
+template <class Each>
+void menu_frames(benchmark::State& state, Shell& shell, Each each) {
     for (int i = 0; i < 10; ++i) shell.loop->step(1.0 / 60);  // glyphs in the atlas, layout settled
     int draw_calls = shell.loop->last_stats().draw_calls;
     Canvas canvas;
@@ -96,13 +102,7 @@ void MenuFrameCpu(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         double t0 = thread_cpu_ms();
-        if (++frame % 30 == 0) {
-            InputEvent e;
-            e.type = InputEvent::Type::KEY;
-            e.pressed = true;
-            e.key = (frame / 30) % 8 < 4 ? Key::DOWN : Key::UP;
-            shell.tree->feed_input(e);
-        }
+        each(++frame);
         shell.tree->advance(1.0 / 60);
         canvas.begin_frame(shell.window->viewport(), shell.window->pixel_scale());
         shell.tree->draw(canvas);
@@ -115,6 +115,46 @@ void MenuFrameCpu(benchmark::State& state) {
     state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["draw_calls"] = draw_calls;
 }
+
+void MenuFrameCpu(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    menu_frames(state, shell, [&](int frame) {
+        if (frame % 30 != 0) return;
+        InputEvent e;
+        e.type = InputEvent::Type::KEY;
+        e.pressed = true;
+        e.key = (frame / 30) % 8 < 4 ? Key::DOWN : Key::UP;
+        shell.tree->feed_input(e);
+    });
+}
 BENCHMARK(MenuFrameCpu)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void MenuGlide100Rows(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);  // the start-up
+    Menu& menu = *shell.app->menu;
+    menu.builders["bench"] = [] {
+        MenuPage p{"مية سطر", {}};
+        for (int i = 0; i < 100; ++i)
+            p.items.push_back({.title = "المرحلة " + std::to_string(i + 1) + ": درب الذهب",
+                               .sub = "سطر تاني فيه وصف المرحلة وكم نجمة أخدت فيها",
+                               .act = [] {}});
+        return p;
+    };
+    menu.show_page("bench");
+    int dir = 1;
+    menu_frames(state, shell, [&](int) {
+        if (menu.drag.scroll_vel != 0) return;
+        // Died down or met an end: fling again, back the other way at the ends.
+        int at = menu.list_scroll->get_scroll();
+        if (at <= 0) dir = 1;
+        if (static_cast<float>(at) >= menu.list_scroll->get_max() - menu.list_scroll->get_page() - 1)
+            dir = -1;
+        menu.scroll_by(static_cast<float>(dir) * 7000 / 2.6f);
+    });
+}
+BENCHMARK(MenuGlide100Rows)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -1,18 +1,30 @@
 // Speed of the dig world's step and generation, headless.
 //
-//   build/bench/scripts/bench_dig_world
+//   build/bench/scripts/bench_dig_world              every case, every pool
+//   build/bench/scripts/bench_dig_world awake game   one case and one pool
+//   build/bench/scripts/bench_dig_world awake game 50   ... measured 50 times over (for a profiler)
 //
-// Generates the five dig levels and times the step in four cases: the worst
-// (the first 120 steps after generation, every chunk awake), a steady state
-// (120 steps after 600 steps of settling), a flood (a blast under the deepest
-// water) and a fire (a lit gas pocket), each with threads off and with pools
-// of 1, 2, 4, 8 workers and one per core; then the generation time. One line
-// per case and pool; times per step in milliseconds.
+// Generates the five dig levels and times the step in four cases:
+// - awake: the first 120 steps after generation with every chunk kept
+//   awake: before each step (outside the timed part) every chunk is woken
+//   through World::wake() at its centre cell, which also starts a new wake
+//   epoch, so the liquids never settle either. The worst a step can cost.
+// - steady: 120 steps after 600 steps of settling, chunks sleeping as in play;
+// - flood: a blast under the deepest water of the hardest level;
+// - fire: a lit gas pocket of the hardest level.
+// Each case runs with threads off and with pools of 1, 2, 4, 8 workers, one
+// per core, and the pool the game creates (World::step_workers()), all in the
+// same run. Every line gives the mean, p99 and max step time and the mean
+// number of awake chunks a step processed; the last lines of a case give the
+// game's pool against threads off and the goals. Then the generation time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/jobs.h"
@@ -34,6 +46,7 @@ const Level LEVELS[5] = {
 };
 
 using Clock = std::chrono::steady_clock;
+int GAP_US = 500;  // between two steps, untimed
 
 double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -41,40 +54,73 @@ double ms_since(Clock::time_point t0) {
 
 struct Stats {
     double mean = 0, p99 = 0, max = 0;
+    double awake = 0;  // chunks a step processed, mean
 };
 
-Stats stats_of(std::vector<double> v) {
-    Stats s;
-    if (v.empty()) return s;
-    std::sort(v.begin(), v.end());
-    for (double x : v) s.mean += x;
-    s.mean /= static_cast<double>(v.size());
-    s.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    s.max = v.back();
-    return s;
+// Keeps every chunk awake: a wake at each chunk's centre cell.
+void stir(World& w) {
+    for (int ky = 0; ky < w.CHH; ++ky)
+        for (int kx = 0; kx < w.CW; ++kx)
+            w.wake(std::min(kx * World::CHUNK + 8, w.W - 1), std::min(ky * World::CHUNK + 8, w.H - 1));
 }
 
-// Steps copies of the given worlds `steps` times each and returns the times.
-std::vector<double> time_steps(const std::vector<const World*>& starts, int steps, WorkerPool* pool) {
-    std::vector<double> times;
+// Steps copies of the given worlds `steps` times each, one copy per pool,
+// taking turns step by step, so that every pool meets the same load of the
+// (shared) machine.
+std::vector<Stats> time_steps(const std::vector<const World*>& starts, int steps, bool stirred,
+                              const std::vector<WorkerPool*>& pools) {
+    const size_t np = pools.size();
+    std::vector<std::vector<double>> times(np);
+    std::vector<double> awake(np, 0);
     for (const World* start : starts) {
-        auto w = std::make_unique<World>(*start);
-        w->set_pool(pool);
-        w->threaded = pool != nullptr;
-        for (int s = 0; s < steps; ++s) {
-            auto t0 = Clock::now();
-            w->step();
-            times.push_back(ms_since(t0));
+        std::vector<std::unique_ptr<World>> w;
+        for (WorkerPool* pool : pools) {
+            w.push_back(std::make_unique<World>(*start));
+            w.back()->set_pool(pool);
+            w.back()->threaded = pool != nullptr;
         }
+        for (int s = 0; s < steps; ++s)
+            for (size_t p = 0; p < np; ++p) {
+                if (stirred) stir(*w[p]);
+                awake[p] += static_cast<double>(std::count(w[p]->awake.begin(), w[p]->awake.end(), 1));
+                // In play a step comes every 16.7 ms and the workers have gone
+                // to sleep by then; a short pause does the same here.
+                std::this_thread::sleep_for(std::chrono::microseconds(GAP_US));
+                auto t0 = Clock::now();
+                w[p]->step();
+                times[p].push_back(ms_since(t0));
+            }
     }
-    return times;
+    std::vector<Stats> out(np);
+    for (size_t p = 0; p < np; ++p) {
+        auto& t = times[p];
+        if (t.empty()) continue;
+        Stats& st = out[p];
+        st.awake = awake[p] / static_cast<double>(t.size());
+        std::sort(t.begin(), t.end());
+        for (double x : t) st.mean += x;
+        st.mean /= static_cast<double>(t.size());
+        st.p99 = t[std::min(t.size() - 1, t.size() * 99 / 100)];
+        st.max = t.back();
+    }
+    return out;
+}
+
+const char* met(bool ok) {
+    return ok ? "met" : "MISSED";
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* only_case = argc > 1 ? argv[1] : nullptr;
+    const char* only_pool = argc > 2 ? argv[2] : nullptr;
+    const int repeat = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
     const int cores = WorkerPool::hardware_threads();
-    std::printf("dig world bench: 448 x 720 cells, %d hardware threads\n", cores);
+    const int game_workers = World::step_workers(cores);
+    std::printf(
+        "dig world bench: 448 x 720 cells (%d chunks), %d hardware threads, the game's pool: %d workers\n",
+        28 * 45, cores, game_workers);
 
     std::vector<std::unique_ptr<World>> fresh;
     std::vector<double> gen_ms;
@@ -88,15 +134,18 @@ int main() {
     }
 
     struct Pool {
-        std::string name;
+        std::string name, key;
         std::unique_ptr<WorkerPool> pool;
     };
     std::vector<Pool> pools;
-    pools.push_back({"threads off", nullptr});
+    pools.push_back({"threads off", "off", nullptr});
     for (int n : {1, 2, 4, 8})
-        pools.push_back({"pool " + std::to_string(n), std::make_unique<WorkerPool>(n)});
+        pools.push_back({"pool " + std::to_string(n), std::to_string(n), std::make_unique<WorkerPool>(n)});
     pools.push_back(
-        {"pool all (" + std::to_string(cores - 1) + "+caller)", std::make_unique<WorkerPool>(-1)});
+        {"pool all (" + std::to_string(cores - 1) + "+caller)", "all", std::make_unique<WorkerPool>(-1)});
+    pools.push_back({"game pool (" + std::to_string(game_workers) + "+caller)", "game",
+                     std::make_unique<WorkerPool>(game_workers)});
+    const WorkerPool* game_pool = pools.back().pool.get();
 
     // Settled worlds for the steady state, and the flood and fire scenes on
     // the hardest level.
@@ -135,48 +184,66 @@ int main() {
     }
 
     struct Case {
-        std::string name;
+        std::string name, key;
         std::vector<const World*> starts;
         int steps;
-        double goal_pool_ms, goal_one_ms;  // 0: no goal
+        bool stirred;
     };
     std::vector<Case> cases;
-    Case worst{"worst (first 120 steps)", {}, 120, 1.5, 5.0};
-    Case steady{"steady (after 600)", {}, 120, 0.2, 0.0};
+    Case awake{"awake (120, all stirred)", "awake", {}, 120, true};
+    Case steady{"steady (after 600)", "steady", {}, 120, false};
     for (int i = 0; i < 5; ++i) {
-        worst.starts.push_back(fresh[i].get());
+        awake.starts.push_back(fresh[i].get());
         steady.starts.push_back(settled[i].get());
     }
-    cases.push_back(worst);
+    cases.push_back(awake);
     cases.push_back(steady);
-    cases.push_back({"flood (blast under water)", {flood.get()}, 120, 0, 0});
-    cases.push_back({"fire (lit gas pocket)", {fire.get()}, 120, 0, 0});
+    cases.push_back({"flood (blast under water)", "flood", {flood.get()}, 120, false});
+    cases.push_back({"fire (lit gas pocket)", "fire", {fire.get()}, 120, false});
 
+    bool all_met = true;
     for (const auto& c : cases) {
-        double one = 0, full = 0;
-        for (auto& p : pools) {
-            Stats s = stats_of(time_steps(c.starts, c.steps, p.pool.get()));
-            std::string goal;
-            if (!p.pool && c.goal_one_ms > 0)
-                goal = s.mean < c.goal_one_ms
-                           ? "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: met"
-                           : "  goal < " + std::to_string(c.goal_one_ms).substr(0, 3) + " ms: MISSED";
-            if (p.pool && p.pool->get_worker_count() == cores - 1 && c.goal_pool_ms > 0)
-                goal = s.mean < c.goal_pool_ms
-                           ? "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: met"
-                           : "  goal < " + std::to_string(c.goal_pool_ms).substr(0, 3) + " ms: MISSED";
-            std::printf("%-26s %-22s mean %7.3f ms  p99 %7.3f ms  max %7.3f ms  (%zu steps)%s\n",
-                        c.name.c_str(), p.name.c_str(), s.mean, s.p99, s.max,
-                        c.starts.size() * static_cast<size_t>(c.steps), goal.c_str());
-            if (!p.pool) one = s.mean;
-            full = s.mean;
+        if (only_case && c.key != only_case) continue;
+        std::vector<const Pool*> used;
+        std::vector<WorkerPool*> handles;
+        for (const auto& p : pools)
+            if (!only_pool || p.key == only_pool) {
+                used.push_back(&p);
+                handles.push_back(p.pool.get());
+            }
+        std::vector<Stats> st;
+        for (int r = 0; r < repeat; ++r) st = time_steps(c.starts, c.steps, c.stirred, handles);
+        Stats off, game;
+        for (size_t i = 0; i < used.size(); ++i) {
+            const Stats& s = st[i];
+            std::printf("%-26s %-22s mean %7.3f ms  p99 %7.3f ms  max %7.3f ms  awake %6.1f  (%zu steps)\n",
+                        c.name.c_str(), used[i]->name.c_str(), s.mean, s.p99, s.max, s.awake,
+                        c.starts.size() * static_cast<size_t>(c.steps));
+            if (!used[i]->pool) off = s;
+            if (used[i]->pool.get() == game_pool) game = s;
         }
-        std::printf("%-26s speed-up of the full pool over one thread: x%.2f\n", c.name.c_str(),
-                    full > 0 ? one / full : 0.0);
+        const double worst_max = game.max;
+        if (only_pool) continue;
+        // The goals: the game's pool is never slower than threads off, with
+        // everything awake at most 0.4 of it, and no step over 3 ms.
+        double ratio = off.mean > 0 ? game.mean / off.mean : 0;
+        bool never_slower = game.mean <= off.mean;
+        bool ratio_ok = !c.stirred || ratio <= 0.4;
+        bool max_ok = worst_max <= 3.0;
+        all_met = all_met && never_slower && ratio_ok && max_ok;
+        std::printf("%-26s game pool / threads off: %.2f (goal %s: %s), max %.3f ms (goal <= 3 ms: %s)\n",
+                    c.name.c_str(), ratio, c.stirred ? "<= 0.40" : "<= 1.00", met(never_slower && ratio_ok),
+                    worst_max, met(max_ok));
     }
 
-    Stats g = stats_of(gen_ms);
-    std::printf("%-26s %-22s mean %7.1f ms  max %7.1f ms  (5 levels)%s\n", "generation", "one thread", g.mean,
-                g.max, g.max < 400 ? "  goal < 400 ms: met" : "  goal < 400 ms: MISSED");
+    if (!only_case) {
+        std::sort(gen_ms.begin(), gen_ms.end());
+        double mean = 0;
+        for (double x : gen_ms) mean += x;
+        mean /= static_cast<double>(gen_ms.size());
+        std::printf("%-26s %-22s mean %7.1f ms  max %7.1f ms  (5 levels)  goal < 400 ms: %s\n", "generation",
+                    "one thread", mean, gen_ms.back(), met(gen_ms.back() < 400));
+        std::printf("all step goals: %s\n", met(all_met));
+    }
     return 0;
 }

@@ -72,6 +72,11 @@ inline constexpr int EXTRA_LIFE_EVERY = 500;     // points per extra life
 inline constexpr int HUNT_RANGE = 8;             // hunting reach of enemies, cells
 inline constexpr int HUNT_RANGE_CHASER = 12;     // hunting reach of the aggressor, cells
 
+// "life" events of one score change. Every threshold crossed gives its life,
+// but a wild carried-over score could cross millions at once: only this many
+// are announced. A real cave crosses at most two with one diamond.
+inline constexpr int MAX_LIFE_EVENTS = 4;
+
 // The smallest and largest grid side a cave may have. Caves can come from a
 // player's own file, so set-up refuses anything outside this.
 inline constexpr int MIN_SIDE = 1;

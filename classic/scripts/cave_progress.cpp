@@ -139,12 +139,12 @@ std::string CaveProgress::save_text() const {
 CaveProgressResult CaveProgress::save_to(const std::string& path) {
     if (path.empty()) return {false, "no save path"};
     if (!_unreadable.empty() && _unreadable == path) {
-        std::error_code ec;
-        const std::string aside = path + ".bad";
-        std::filesystem::rename(path, aside, ec);
-        if (ec && std::filesystem::exists(path))
-            return {false, "cannot set aside " + path + ": " + ec.message()};
-        std::fprintf(stderr, "zumro: the cave progress file could not be read; kept as %s\n", aside.c_str());
+        std::string aside;
+        const FileResult moved = set_aside_file(path, aside);
+        if (!moved.ok) return {false, moved.reason};
+        if (!aside.empty())
+            std::fprintf(stderr, "zumro: the cave progress file could not be read; kept as %s\n",
+                         aside.c_str());
         _unreadable.clear();
     }
     const FileResult r = write_file_atomic(path, save_text());

@@ -15,6 +15,10 @@
 //   - a number that is not a plain decimal whole number (an optional "-" and
 //     digits only) gives the key's default; one too large for a whole
 //     number is held at the largest one;
+//   - every rule value is then held to what a real cave can use: quota and
+//     amoeba size 0..MAX_CELLS, time and magic-wall time 0..MAX_SECONDS
+//     (time 0 still means no limit, as any negative time did), diamond
+//     values 0..MAX_POINTS, amoeba and plasma speeds 0..PER_THOUSAND;
 //   - nothing in the file ever becomes a path.
 // A skipped line keeps its place in the numbering, so the ids (and the stars
 // kept by them) of the caves after it do not move.
@@ -39,7 +43,8 @@ struct OriginalsFolders {
     std::string res_dir;   // the game's resource folder on disk
 
     // What this process can tell by itself: the executable's folder. The
-    // data and resource folders come from the engine through the caller.
+    // data and resource folders come from the engine through the caller; the
+    // game itself always searches GameCaves::folders().
     static OriginalsFolders of_process();
 };
 
@@ -52,6 +57,9 @@ public:
     static constexpr int MAX_CAVES = 1000;
     static constexpr int MAX_SIDE = 256;
     static constexpr int MAX_CELLS = 65536;
+    static constexpr int MAX_SECONDS = 999;
+    static constexpr int MAX_POINTS = 999;
+    static constexpr int PER_THOUSAND = 1000;
 
     // The files tried, in order: beside the executable, in the data folder,
     // "../../dev-reference" from the executable's folder, "../dev-reference"

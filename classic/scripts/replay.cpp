@@ -11,6 +11,24 @@ void report(std::vector<std::string>* errors, std::string msg) {
     if (errors) errors->push_back(std::move(msg));
 }
 
+// What one parse has reported so far: unknown moves are reported one by
+// one only up to MAX_REPORTED_MOVES, then counted, so a text of junk cannot
+// flood the log.
+struct Reports {
+    std::vector<std::string>* errors;
+    int unknown = 0;
+    bool capped = false;
+
+    void unknown_move(std::string_view ch) {
+        if (++unknown <= Replay::MAX_REPORTED_MOVES)
+            report(errors, "replay: unknown move '" + std::string(ch) + "'");
+    }
+    void finish() const {
+        const int left = unknown - Replay::MAX_REPORTED_MOVES;
+        if (left > 0) report(errors, "replay: unknown moves not shown: " + std::to_string(left));
+    }
+};
+
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -39,8 +57,7 @@ int dir_of(char c) {
 }
 
 // The tokens of one line, comment already cut off.
-void parse_line(std::string_view line, std::vector<MoveStep>& out, std::vector<std::string>* errors,
-                bool& capped) {
+void parse_line(std::string_view line, std::vector<MoveStep>& out, Reports& reports) {
     size_t pos = 0;
     while (pos < line.size()) {
         if (is_blank(line[pos])) {
@@ -70,15 +87,16 @@ void parse_line(std::string_view line, std::vector<MoveStep>& out, std::vector<s
         } else if (ch.size() == 1 && dir_of(ch[0]) >= 0) {
             step = MoveStep{dir_of(ch[0]), ch[0] >= 'a'};
         } else {
-            report(errors, "replay: unknown move '" + std::string(ch) + "'");
+            reports.unknown_move(ch);
             continue;
         }
         const int64_t room = Replay::MAX_STEPS - static_cast<int64_t>(out.size());
         if (count > room) {
             count = room;
-            if (!capped)
-                report(errors, "replay: moves capped at " + std::to_string(Replay::MAX_STEPS) + " steps");
-            capped = true;
+            if (!reports.capped)
+                report(reports.errors,
+                       "replay: moves capped at " + std::to_string(Replay::MAX_STEPS) + " steps");
+            reports.capped = true;
         }
         out.insert(out.end(), static_cast<size_t>(count), step);
     }
@@ -88,7 +106,7 @@ void parse_line(std::string_view line, std::vector<MoveStep>& out, std::vector<s
 
 std::vector<MoveStep> Replay::parse(std::string_view moves, std::vector<std::string>* errors) {
     std::vector<MoveStep> out;
-    bool capped = false;
+    Reports reports{errors};
     size_t from = 0;
     while (from <= moves.size()) {
         size_t end = moves.find('\n', from);
@@ -96,9 +114,10 @@ std::vector<MoveStep> Replay::parse(std::string_view moves, std::vector<std::str
         std::string_view line = moves.substr(from, end - from);
         const size_t hash = line.find('#');
         if (hash != std::string_view::npos) line = line.substr(0, hash);
-        parse_line(line, out, errors, capped);
+        parse_line(line, out, reports);
         from = end + 1;
     }
+    reports.finish();
     return out;
 }
 

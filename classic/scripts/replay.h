@@ -11,8 +11,9 @@
 // comment to the end of the line, and a count never runs across a line break.
 // Move strings are outside input (a replay option), so parse survives
 // anything: a bad token is reported as "replay: unknown move '<c>'" and
-// skipped with its count, and counts are capped so that no text can make the
-// list overflow or exhaust memory. Nothing throws.
+// skipped with its count (the first MAX_REPORTED_MOVES of them, then one line
+// "replay: unknown moves not shown: N"), and counts are capped so that no text can
+// make the list overflow or exhaust memory. Nothing throws.
 //
 // Static functions only; every call owns what it makes, so any thread may
 // call them.
@@ -52,6 +53,8 @@ public:
     // The most steps one token, or one whole text, may expand to. Far beyond
     // any cave's tick limit (thousands of ticks).
     static constexpr int MAX_STEPS = 1 << 20;
+    // Unknown moves reported one by one; the rest are counted in one line.
+    static constexpr int MAX_REPORTED_MOVES = 100;
 
     // One step per tick. Each problem is written to the error log (standard
     // error) and, when `errors` is given, appended to it.

@@ -995,18 +995,22 @@ void Sim::_collect(int cx, int cy) {
     _emit(EventKind::collect, cx, cy);
     if (collected == quota) unlocked = true;
     // With quota 0 there is no "beyond the quota": every diamond is worth dmval.
-    score += (quota == 0 || collected <= quota) ? dmval : exval;
+    score = _sat_add(score, (quota == 0 || collected <= quota) ? dmval : exval);
     _check_life();
 }
 
 void Sim::_check_life() {
-    // The bound keeps a carried-over score near the integer limit from
-    // wrapping the threshold round and looping for ever.
-    while (score >= next_life_at && next_life_at <= INT32_MAX - EXTRA_LIFE_EVERY) {
-        next_life_at += EXTRA_LIFE_EVERY;
-        ++lives;
-        _emit(EventKind::life, 0, 0);
-    }
+    if (score < next_life_at) return;
+    // The thresholds from next_life_at up to the score, counted at once
+    // rather than one by one, so no score makes this a long loop. The last
+    // one is the highest whose successor still fits an int: past it the
+    // threshold could not be held and no further life is given.
+    constexpr int64_t LAST = INT32_MAX - EXTRA_LIFE_EVERY;
+    if (next_life_at > LAST) return;
+    const int64_t crossed = (std::min<int64_t>(score, LAST) - next_life_at) / EXTRA_LIFE_EVERY + 1;
+    next_life_at = static_cast<int>(next_life_at + crossed * EXTRA_LIFE_EVERY);
+    lives = _sat_add(lives, crossed);
+    for (int64_t k = 0; k < std::min<int64_t>(crossed, MAX_LIFE_EVENTS); ++k) _emit(EventKind::life, 0, 0);
 }
 
 void Sim::_player_gone(bool died) {
@@ -1033,12 +1037,13 @@ void Sim::_clock_step() {
 }
 
 bool Sim::bonus_step() {
-    --time_left;
-    if (time_left <= 0) {
+    // Tested before the count goes down, so no clock value can wrap.
+    if (time_left <= 1) {
         time_left = 0;
         return false;
     }
-    ++score;
+    --time_left;
+    score = _sat_add(score, 1);
     _check_life();
     return true;
 }

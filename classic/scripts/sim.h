@@ -174,6 +174,11 @@ public:
     void _player_born(int i);
     void _collect(int cx, int cy);
     void _check_life();
+    // a + b held within the range of an int: points and lives saturate.
+    static int _sat_add(int a, int64_t b) {
+        const int64_t v = a + b;
+        return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
+    }
     void _player_gone(bool died);
     void _emit(EventKind k, int x, int y) { events.push_back(SimEvent{k, x, y, 0, {0, 0}}); }
     void _emit(EventKind k, int x, int y, int a) { events.push_back(SimEvent{k, x, y, 1, {a, 0}}); }

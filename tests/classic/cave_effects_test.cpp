@@ -427,10 +427,11 @@ TEST(CaveEffects, TheHashGivesTheSameValuesEverywhere) {
             << c.x << "," << c.y << "," << c.k;
     // Far outside any cave, and where the products wrap.
     for (int64_t x : {int64_t{-1000000}, int64_t{1} << 40, INT64_MIN, INT64_MAX}) {
-        const double h = CaveEffects::hash(x, -x, 7);
+        const int64_t y = x == INT64_MIN ? x : -x;  // -INT64_MIN is not an int64_t
+        const double h = CaveEffects::hash(x, y, 7);
         EXPECT_GE(h, 0.0);
         EXPECT_LE(h, 1.0);
-        EXPECT_EQ(h, CaveEffects::hash(x, -x, 7));
+        EXPECT_EQ(h, CaveEffects::hash(x, y, 7));
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/files.h"
 
@@ -29,6 +31,11 @@ TEST(GameCaves, ReadsTheOriginalsFileFromTheDataFolder) {
     }
     OriginalsFolders folders = GameCaves::folders();
     EXPECT_EQ(Originals::find(folders), Files::data_dir() + "originals.txt");
+    // All four places are searched, and the data folder is the only one holding the file.
+    const std::vector<std::string> tried = Originals::candidates(folders);
+    ASSERT_EQ(tried.size(), 4u);
+    for (const std::string& p : tried)
+        EXPECT_EQ(fs::exists(p), p == Files::data_dir() + "originals.txt") << p;
 
     CaveList caves = GameCaves::all();
     ASSERT_EQ(caves.size(), without + 2);

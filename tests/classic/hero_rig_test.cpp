@@ -473,7 +473,8 @@ TEST(HeroRigPose, WalkSlidesEachAnkleAlongTheGroundHalfACycleApart) {
         RigState st;
         st.walk = 1;
         st.phase = ph;
-        const RigItem* foot = find_item(rig.solve(st), "foot", false);
+        const HeroRig::Pose pose = rig.solve(st);  // kept: the item points into it
+        const RigItem* foot = find_item(pose, "foot", false);
         const double toe = std::atan2(foot->xf.b, foot->xf.a) * 180 / PI;
         auto smooth = [](double k) { return k * k * (3 - 2 * k); };
         const double want = u < 0.12   ? -10 + 10 * u / 0.12

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "classic/scripts/levels.h"
+#include "classic/scripts/sim.h"
 
 namespace zumro::cave {
 namespace {
@@ -157,6 +159,75 @@ TEST(OriginalsFile, NumbersThatAreNotPlainDecimalsGiveTheDefault) {
     EXPECT_EQ(cave->dmval, 10);
     EXPECT_EQ(cave->exval, 15);
     EXPECT_EQ(cave->width, 50);
+}
+
+TEST(OriginalsFile, RuleValuesAreHeldToWhatACaveCanUse) {
+    constexpr int MAX = 2147483647;
+    struct Case {
+        const char* key;
+        const char* text;
+        int want;
+    };
+    const Case cases[] = {
+        {"quota", "-5", 0},
+        {"quota", "65536", Originals::MAX_CELLS},
+        {"quota", "65537", Originals::MAX_CELLS},
+        {"quota", "99999999999999999999", Originals::MAX_CELLS},
+        {"time", "-1", 0},  // no limit, as before
+        {"time", "-99999999999999999999", 0},
+        {"time", "999", 999},
+        {"time", "1000", Originals::MAX_SECONDS},
+        {"time", "99999999999999999999", Originals::MAX_SECONDS},
+        {"dmval", "-10", 0},
+        {"dmval", "999", 999},
+        {"dmval", "2147483647", Originals::MAX_POINTS},
+        {"exval", "-2147483648", 0},
+        {"exval", "99999999999999999999", Originals::MAX_POINTS},
+        {"amoebaSpeed", "-1", 0},
+        {"amoebaSpeed", "1001", Originals::PER_THOUSAND},
+        {"amoebaGrowthMax", "-1", 0},
+        {"amoebaGrowthMax", "99999999999999999999", Originals::MAX_CELLS},
+        {"plasmaSpeed", "-99999999999999999999", 0},
+        {"plasmaSpeed", "5000", Originals::PER_THOUSAND},
+        {"magicWallTime", "-3", 0},
+        {"magicWallTime", "99999999999999999999", Originals::MAX_SECONDS},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string("quota=1;") + c.key + "=" + c.text;
+        SCOPED_TRACE(line);
+        std::optional<CaveDef> cave = Originals::parse_line(line);
+        ASSERT_TRUE(cave);
+        const std::map<std::string, int> got = {
+            {"quota", cave->quota},
+            {"time", cave->time},
+            {"dmval", cave->dmval},
+            {"exval", cave->exval},
+            {"amoebaSpeed", cave->amoebaSpeed},
+            {"amoebaGrowthMax", cave->amoebaGrowthMax},
+            {"plasmaSpeed", cave->plasmaSpeed},
+            {"magicWallTime", cave->magicWallTime},
+        };
+        EXPECT_EQ(got.at(c.key), c.want);
+        EXPECT_LE(got.at(c.key), MAX);
+    }
+
+    // Every value at its extreme at once: the cave plays, and its diamonds
+    // score what the clamped values say, one life per 500 points.
+    std::vector<CaveDef> caves = Originals::parse_all(
+        "quota=99999999999999999999;dmval=99999999999999999999;exval=99999999999999999999;"
+        "time=-99999999999999999999;magicWallTime=99999999999999999999;"
+        "amoebaSpeed=99999999999999999999;amoebaGrowthMax=-99999999999999999999;"
+        "plasmaSpeed=99999999999999999999;width=8;height=3;tiles=aaaaaaaaa1444440aaaaaaaa\n");
+    ASSERT_EQ(caves.size(), 1u);
+    caves[0].quota = 2;  // so the diamonds beyond it score exval
+    Sim s;
+    ASSERT_TRUE(s.setup(caves[0]).ok);
+    for (int k = 0; k < 5; ++k) s.tick(TickInput{0, false, false});
+    EXPECT_EQ(s.collected, 5);
+    EXPECT_EQ(s.score, 5 * 999);
+    EXPECT_EQ(s.lives, 3 + 9);
+    EXPECT_EQ(s.time_left, 0);
+    EXPECT_FALSE(s.time_up);
 }
 
 TEST(OriginalsFile, LinesOutsideTheSizeBoundsAreSkippedAndKeepTheirPlace) {

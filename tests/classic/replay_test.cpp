@@ -78,6 +78,48 @@ TEST(MoveString, HugeCountsAreCappedNotExpanded) {
     EXPECT_EQ(Replay::parse(many).size(), static_cast<size_t>(Replay::MAX_STEPS));
 }
 
+TEST(MoveString, UnknownMovesAreReportedOneByOneOnlyUpToTheCap) {
+    constexpr int CAP = Replay::MAX_REPORTED_MOVES;
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t steps;
+        int shown;    // lines naming one move
+        int counted;  // moves in the closing count line; 0 for none
+    };
+    auto times = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    const Case cases[] = {
+        {"just under the cap", times("X", CAP - 1), 0, CAP - 1, 0},
+        {"exactly the cap", times("q9 ", CAP), 0, CAP, 0},
+        {"one past the cap", times("X", CAP + 1), 0, CAP, 1},
+        {"a long text of junk", times("?", 200000), 0, CAP, 200000 - CAP},
+        {"junk between good moves", times("R \xc3\xa9 \r\n", 5000), 5000, CAP, 2 * 5000 - CAP},
+        {"junk in comments is not read", times("L # X Y Z\n", 5000), 5000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        ::testing::internal::CaptureStderr();
+        const auto steps = Replay::parse(c.text, &errors);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(steps.size(), c.steps);
+        const size_t lines = static_cast<size_t>(c.shown + (c.counted > 0 ? 1 : 0));
+        ASSERT_EQ(errors.size(), lines);
+        for (int k = 0; k < c.shown; ++k) EXPECT_EQ(errors[k].rfind("replay: unknown move '", 0), 0u);
+        if (c.counted > 0) {
+            EXPECT_EQ(errors.back(), "replay: unknown moves not shown: " + std::to_string(c.counted));
+        }
+        // The log holds the same lines, no more.
+        std::string want;
+        for (const auto& e : errors) want += e + "\n";
+        EXPECT_EQ(log, want);
+    }
+}
+
 TEST(MoveString, SurvivesAnyBytes) {
     std::string junk;
     for (int i = 0; i < 512; ++i) junk += static_cast<char>((i * 131 + 7) % 256);

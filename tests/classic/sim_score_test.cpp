@@ -1,6 +1,8 @@
 // Collecting, score, extra lives, the cave clock and the time bonus.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "classic/scripts/sim.h"
 #include "tests/classic/sim_fixture.h"
 
@@ -83,6 +85,91 @@ TEST(CaveScore, HugeCarriedScoreDoesNotHang) {
     s.tick(RIGHT);
     EXPECT_EQ(s.next_life_at, 2147483500);
     EXPECT_EQ(s.lives, 4);
+}
+
+TEST(CaveScore, ExtremeValuesSaturateAndNeverLoopPerThreshold) {
+    constexpr int MAX = INT32_MAX;
+    constexpr int MIN = INT32_MIN;
+    // The highest threshold that still advances, and how many lie from 500 up to it.
+    constexpr int LAST = MAX - EXTRA_LIFE_EVERY;
+    constexpr int ALL_FROM_500 = (LAST - 500) / EXTRA_LIFE_EVERY + 1;
+    // A carry-over of {0, 3, 500} after crossing all of them.
+    constexpr int ALL_LIVES = 3 + ALL_FROM_500;
+    constexpr int ALL_NEXT = 500 + ALL_FROM_500 * EXTRA_LIFE_EVERY;
+    struct Case {
+        const char* what;
+        int diamonds, dmval;
+        CarryOver carry;
+        int score, lives, next_at, life_events;
+    };
+    const Case cases[] = {
+        {"a diamond worth the most an int holds",
+         1,
+         MAX,
+         {0, 3, 500},
+         MAX,
+         ALL_LIVES,
+         ALL_NEXT,
+         MAX_LIFE_EVENTS},
+        {"points past the limit", 2, MAX, {0, 3, 500}, MAX, ALL_LIVES, ALL_NEXT, MAX_LIFE_EVENTS},
+        {"a carried score at the limit", 1, 10, {MAX - 5, 3, MAX - 4}, MAX, 3, MAX - 4, 0},
+        {"negative points below the limit", 2, MIN, {0, 3, 500}, MIN, 3, 500, 0},
+        {"lives at the limit", 1, 10, {495, MAX, 500}, 505, MAX, 1000, 1},
+        // 2^31 / 500 rounded down, plus the threshold at MIN itself.
+        {"a threshold far below the score",
+         1,
+         0,
+         {0, 3, MIN},
+         0,
+         3 + 4294968,
+         MIN + 4294968 * 500LL,
+         MAX_LIFE_EVENTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaveDef def = corridor(c.diamonds, 0);
+        def.dmval = c.dmval;
+        Sim s;
+        s.setup(def, c.carry);
+        int life_events = 0;
+        for (int k = 0; k < c.diamonds; ++k) {
+            s.tick(RIGHT);
+            for (const auto& e : s.events) life_events += e.kind == K::life;
+        }
+        EXPECT_EQ(s.collected, c.diamonds);
+        EXPECT_EQ(s.score, c.score);
+        EXPECT_EQ(s.lives, c.lives);
+        EXPECT_EQ(s.next_life_at, c.next_at);
+        EXPECT_LE(life_events, c.diamonds * MAX_LIFE_EVENTS);
+        if (c.diamonds == 1) {
+            EXPECT_EQ(life_events, c.life_events);
+        }
+    }
+}
+
+TEST(CaveScore, TimeBonusAtTheLimitsOfTheClockAndTheScore) {
+    struct Case {
+        int time_left, score;
+        bool more;
+        int after_time, after_score;
+    };
+    const Case cases[] = {
+        {INT32_MIN, 0, false, 0, 0},  // no wrap round to a huge clock
+        {-1, 0, false, 0, 0},
+        {0, 0, false, 0, 0},
+        {1, 0, false, 0, 0},
+        {2, 0, true, 1, 1},
+        {INT32_MAX, INT32_MAX, true, INT32_MAX - 1, INT32_MAX},  // the score is held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time_left);
+        Sim s;
+        s.setup(corridor(1, 1), CarryOver{c.score, 3, INT32_MAX});
+        s.time_left = c.time_left;
+        EXPECT_EQ(s.bonus_step(), c.more);
+        EXPECT_EQ(s.time_left, c.after_time);
+        EXPECT_EQ(s.score, c.after_score);
+    }
 }
 
 TEST(CaveScore, TimeBonusGivesOnePointLessThanTheSecondsLeft) {

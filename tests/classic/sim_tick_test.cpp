@@ -21,7 +21,6 @@ constexpr TickInput NONE{};
 constexpr TickInput RIGHT{0, false, false};
 constexpr TickInput UP{1, false, false};
 constexpr TickInput LEFT{2, false, false};
-constexpr TickInput DOWN{3, false, false};
 
 TEST(CaveTick, StartDoorOpensInTickZeroAndThePlayerMovesFromTickTen) {
     Sim s;

@@ -318,6 +318,7 @@ TEST(Solver, SameSeedGivesTheSameMovesAndTheyReplay) {
 }
 
 TEST(Solver, ALookAheadCopyAllocatesNothingAfterWarmUp) {
+    if (!zumro::test::counting()) GTEST_SKIP() << "allocations are not counted in this build";
     const CaveDef c = CaveGen::make(3, 19, 2024);
     Solver bot;
     bot.sim.setup(c);

@@ -350,3 +350,24 @@ TEST(Canvas, KeptDrawingReplaysThroughATransform) {
     c.draw_rect({{0, 0}, {1, 1}}, Color());
     EXPECT_EQ(Vec2(L.vertices.back().x, L.vertices.back().y), Vec2(0, 1));
 }
+
+// What code without an opacity of its own drew can be faded afterwards:
+// only the current layer's vertices since the mark lose opacity.
+TEST(Canvas, FadeSinceAMarkTouchesOnlyWhatCameAfterIt) {
+    Canvas c;
+    c.begin_frame({1280, 720});
+    c.set_layer(3);
+    c.draw_rect({{0, 0}, {10, 10}}, Color(1, 1, 1, 0.8f));
+    size_t mark = c.layer_mark();
+    c.draw_rect({{20, 0}, {10, 10}}, Color(1, 0, 0, 0.5f));
+    c.draw_circle({50, 5}, 5, Color(0, 1, 0, 1));
+    c.fade_since(mark, 0.25f);
+    const CanvasLayer& L = c.layers().at(3);
+    ASSERT_GT(L.vertices.size(), mark);
+    for (size_t i = 0; i < L.vertices.size(); ++i) {
+        float want = i < 4 ? 0.8f : i < 8 ? 0.125f : 0.25f;
+        EXPECT_FLOAT_EQ(L.vertices[i].a, want) << i;
+    }
+    c.fade_since(0, 1.0f);  // full opacity changes nothing
+    EXPECT_FLOAT_EQ(c.layers().at(3).vertices[0].a, 0.8f);
+}

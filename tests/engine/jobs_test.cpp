@@ -121,3 +121,47 @@ TEST(WorkerPool, LimitsThreadsAndGuardsAppends) {
     for (auto& t : adders) t.join();
     EXPECT_EQ(count.load(), 4000);
 }
+
+TEST(WorkerPool, ATaskAddedToSleepingWorkersRunsWithoutAWaiter) {
+    // A task that nobody waits for (a world generated behind a loading
+    // panel, polled with is_done) must wake a worker that went to sleep.
+    WorkerPool pool(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the workers' spin
+    std::atomic<bool> ran{false};
+    auto t = pool.add_task([&] { ran = true; });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!t.is_done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(t.is_done());
+    EXPECT_TRUE(ran.load());
+}
+
+TEST(WorkerPool, RunGroupTaskRunsEveryElementOnceAndKeepsOneShareAtHome) {
+    const auto here = std::this_thread::get_id();
+    for (int workers : {0, 1, 3, 8})
+        for (int grain : {1, 14}) {
+            WorkerPool pool(workers);
+            // Sleeping workers and spinning ones.
+            for (int pause : {20, 0}) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                for (int elements : {1, 5, 14, 15, 315}) {
+                    std::vector<std::atomic<int>> hits(static_cast<size_t>(elements));
+                    std::atomic<int> away{0};
+                    pool.run_group_task(
+                        [&](int i) {
+                            ++hits[static_cast<size_t>(i)];
+                            if (std::this_thread::get_id() != here) ++away;
+                        },
+                        elements, -1, grain);
+                    for (int i = 0; i < elements; ++i)
+                        ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1)
+                            << workers << " workers, grain " << grain << ", element " << i << " of "
+                            << elements;
+                    // A group of one grain never leaves the calling thread.
+                    if (elements <= grain) {
+                        EXPECT_EQ(away.load(), 0) << workers << " " << grain << " " << elements;
+                    }
+                }
+            }
+        }
+}

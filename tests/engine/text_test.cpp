@@ -228,3 +228,40 @@ TEST_F(Text, CharactersNoFaceHasComeFromTheSystem) {
     EXPECT_EQ(plain->layout("क", {.size = 24}).lines[0].glyphs[0].glyph, 0u);
     EXPECT_EQ(plain->face_count(), 2u);
 }
+
+TEST_F(Text, TextChangingEveryFrameNeverPushesOutTheLabelsThatStay) {
+    // A clock and a score change every frame for longer than the cache holds
+    // layouts; the labels that stay are never shaped again.
+    TextStyle st{.size = 30, .direction = TextDirection::RTL};
+    const char* fixed[] = {"النقاط", "الوقت", "الذهب", "المرحلة 3", "★ 12"};
+    for (const char* t : fixed) font->layout(t, st);
+    for (int frame = 0; frame < 5000; ++frame) {
+        uint64_t before = font->shape_count();
+        for (const char* t : fixed) font->layout(t, st);
+        ASSERT_EQ(font->shape_count(), before) << "frame " << frame;
+        font->layout("الوقت " + std::to_string(frame / 60) + ":" + std::to_string(frame % 60), st);
+        font->layout("النقاط: " + std::to_string(frame * 37), st);
+    }
+    EXPECT_LT(font->cached_layouts(), 5000u);  // the changing ones do not pile up
+}
+
+TEST_F(Text, EveryCanvasGetsItsOwnGlyphs) {
+    // A layout keeps where its glyphs lie in the atlas it was drawn into; a
+    // new canvas (a new atlas) must rasterise them again, never reuse places
+    // from one that is gone.
+    TextStyle st{.size = 30, .outline_size = 4, .direction = TextDirection::RTL};
+    uint64_t first_epoch = 0;
+    {
+        Canvas a;
+        a.begin_frame({1280, 720});
+        a.draw_text(*font, {10, 40}, "الوقت 1:05", st);
+        first_epoch = a.atlas().epoch();
+        ASSERT_GT(a.atlas().glyph_count(), 0u);
+    }
+    Canvas b;
+    b.begin_frame({1280, 720});
+    EXPECT_NE(b.atlas().epoch(), first_epoch);
+    b.draw_text(*font, {10, 40}, "الوقت 1:05", st);
+    EXPECT_GT(b.atlas().glyph_count(), 0u);
+    EXPECT_GT(b.vertex_count(), 0u);
+}

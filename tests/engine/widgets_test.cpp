@@ -14,10 +14,12 @@
 #include "engine/tween.h"
 #include "engine/ui_button.h"
 #include "engine/ui_grid.h"
+#include "engine/ui_label.h"
 #include "engine/ui_picture.h"
 #include "engine/ui_scroll_container.h"
 #include "engine/ui_slider.h"
 #include "engine/ui_vbox.h"
+#include "tests/engine/test_fonts.h"
 
 using namespace zumro;
 
@@ -299,6 +301,25 @@ TEST_F(ListFixture, BarRangeAndContentPlaces) {
     EXPECT_EQ(list->get_scroll(), 1152 - 300);
     list->set_scroll(-5);
     EXPECT_EQ(list->get_scroll(), 0);
+}
+
+// Rows wholly outside the list, farther than the cull margin, are not drawn
+// at all; rows in view, half in view or within the margin are.
+TEST_F(ListFixture, RowsFarOutsideThePageAreNotDrawn) {
+    for (Button* r : rows) r->style_normal = {.bg = Color(0.2f, 0.1f, 0.05f), .antialiased = false};
+    list->set_scroll(300);  // content 300..600 shows
+    Canvas c;
+    c.begin_frame({1280, 720});
+    tree.draw(c);
+    float lo = 1e9f, hi = -1e9f;
+    for (auto& [id, L] : c.layers())
+        for (const Vertex& v : L.vertices) {
+            lo = std::min(lo, v.y);
+            hi = std::max(hi, v.y);
+        }
+    // Drawn: rows 4 (232..282, within 64 of the page's top) to 11 (638..688).
+    EXPECT_FLOAT_EQ(lo, 50 + 4 * 58 - 300);
+    EXPECT_FLOAT_EQ(hi, 50 + 11 * 58 + 50 - 300);
 }
 
 TEST_F(ListFixture, ScrollTheLeastBringsARowJustIntoView) {
@@ -601,3 +622,32 @@ TEST_F(Ui, AStoppedTweenStaysWhereItStandsAndANewOneStartsFromThere) {
 }
 
 }  // namespace
+
+// A label given a baseline draws its letters there, whatever its box and
+// vertical alignment: the same text moves by exactly the difference.
+TEST(LabelBaseline, PlacesTheLettersNotTheFacesBox) {
+    auto font = Font::load(test::font_chain());
+    ASSERT_TRUE(font);
+    auto glyph_top = [&](float baseline, VAlign v) {
+        Label l;
+        l.font = font;
+        l.font_size = 30;
+        l.text = "زمرو";
+        l.valign = v;
+        l.baseline = baseline;
+        l.set_rect({{0, 0}, {300, 90}});
+        l.update_layout({1280, 720});
+        Canvas c;
+        c.begin_frame({1280, 720});
+        c.set_layer(1);
+        l.draw(c);
+        float top = 1e9f;
+        for (const Vertex& v : c.layers().at(1).vertices) top = std::min(top, v.y);
+        return top;
+    };
+    float by_box = glyph_top(-1, VAlign::TOP);
+    float at_40 = glyph_top(40, VAlign::TOP);
+    EXPECT_FLOAT_EQ(at_40 - by_box, 40 - font->ascent(30));
+    EXPECT_FLOAT_EQ(glyph_top(40, VAlign::BOTTOM), at_40);
+    EXPECT_FLOAT_EQ(glyph_top(52, VAlign::CENTER), at_40 + 12);
+}

@@ -29,6 +29,7 @@
 #include "scripts/menu.h"
 #include "scripts/touch_controls.h"
 #include "tests/scripts/fake_sound_backend.h"
+#include "tests/scripts/input_events.h"
 
 namespace zumro::test {
 
@@ -176,15 +177,8 @@ public:
     void wait_ms(int ms) { clock.advance_usec(static_cast<uint64_t>(ms) * 1000); }
 
     void press(Key k, bool repeat = false) {
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.pressed = true;
-        e.repeat = repeat;
-        e.key = k;
-        tree->feed_input(e);
-        InputEvent up = e;
-        up.pressed = false;
-        up.handled = false;
+        InputEvent down = key_event(k, true, repeat), up = key_event(k, false, repeat);
+        tree->feed_input(down);
         tree->feed_input(up);
     }
 

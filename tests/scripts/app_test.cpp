@@ -195,6 +195,25 @@ TEST(AppStartup, FreshKeepsDefaultsAndStillSavesToTheNormalFile) {
     EXPECT_EQ(back.coins, 0);
 }
 
+// A save that could not be read is set aside by the first save over it, and
+// the player hears of it once the menu shows, not while a game hides it.
+TEST(AppStartup, UnreadableSaveIsSetAsideAndToldOnce) {
+    ShellFixture f;
+    f.write_save(R"({"coins":77,"fullscreen":tru)");
+    App& app = f.start({"--classic"});
+    f.running()->takes_all_input = true;
+    f.press(Key::F11);  // the first save
+    EXPECT_TRUE(std::filesystem::exists(f.save_file() + ".bad"));
+    EXPECT_NE(f.toast_text(), Progress::SET_ASIDE_TOAST);
+    app.back_to_menu();
+    f.frame();
+    EXPECT_EQ(f.toast_text(), Progress::SET_ASIDE_TOAST);
+    f.frames(5 * 60);
+    f.press(Key::F11);  // later saves go on quietly
+    f.frame();
+    EXPECT_NE(f.toast_text(), Progress::SET_ASIDE_TOAST);
+}
+
 // Render level: the saved one applies at start, every option word in turn
 // replaces it (clamped), and nothing is saved for it.
 TEST(AppStartup, RenderLevelOptionsApplyWithoutSaving) {

@@ -19,6 +19,7 @@ namespace {
 using namespace test;
 
 TEST(DigBodies, ABusyStepAllocatesNothing) {
+    if (!zumro::test::counting()) GTEST_SKIP() << "allocations are not counted in this build";
     World w = boxed(160, 80);
     fill(w, 1, 60, 158, 78, ROCK);    // floor at y = 240
     fill(w, 40, 52, 50, 59, ROCK);    // a ledge boulders roll off

@@ -76,6 +76,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    // Loads the record's own save, which must fail, then saves it; `log`
+    // gets what the save printed on stderr.
+    static zumro::ProgressResult fail_load_then_save(Progress& p, std::string* log = nullptr) {
+        EXPECT_FALSE(p.load_from().ok);
+        ::testing::internal::CaptureStderr();
+        const auto r = p.save_to();
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        if (log) *log = printed;
+        return r;
+    }
 
     fs::path dir;
     std::string save;
@@ -265,6 +275,173 @@ TEST_F(ProgressFile, UnusableFilesKeepTheRecordAndReportNoSave) {
     fs::create_directory(save);
     EXPECT_FALSE(p.load_from().ok);
     EXPECT_FALSE(p.has_save);
+}
+
+TEST(ProgressLoad, ARefusalSaysWhatIsWrongAndWhere) {
+    const std::string big = "{\"coins\":5}" + std::string(Progress::MAX_FILE_BYTES, ' ');
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"coins=5", "not JSON at line 1, column 1 (byte 0): invalid literal; last read: 'c'"},
+        {"",
+         "not JSON at line 1, column 1 (byte 0): unexpected end of input; expected '[', '{', or a literal"},
+        {"{\"coins\":5,\n\"tips\":tru}",
+         "not JSON at line 2, column 11 (byte 22): invalid literal; last read: '\"tips\":tru}'"},
+        {"{\"coins\":5,\n\"race_car\":\"b\xff\"}",
+         "not JSON at line 2, column 14 (byte 25): invalid string: ill-formed UTF-8 byte; last read: "
+         "'\"b\xff'"},
+        {"{\"level\":2,\n\n  \"coins\":1e999}",
+         "not JSON at line 3, column 15 (byte 27): number overflow parsing '1e999'"},
+        {"{\"coins\":5", "not JSON at line 1, column 11 (byte 10): unexpected end of input; expected '}'"},
+        {"{\"coins\":5}}", "not JSON at line 1, column 12 (byte 11): unexpected '}'; expected end of input"},
+        {"[{\"coins\":5}]", "a JSON array, not an object, at line 1, column 1 (byte 0)"},
+        {"\n  \"coins\"", "a JSON string, not an object, at line 2, column 3 (byte 3)"},
+        {big, "the file holds 1048587 bytes, more than the 1048576 a save may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Progress p;
+        const auto r = p.load_text(c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_FALSE(p.has_save);
+    }
+}
+
+TEST_F(ProgressFile, AFileOverTheSizeCapIsRefused) {
+    const std::string record = "{\"coins\":5}";
+    const struct {
+        size_t size;
+        bool loads;
+    } cases[] = {
+        {record.size(), true},
+        {Progress::MAX_FILE_BYTES, true},  // a valid record padded up to the cap loads
+        {Progress::MAX_FILE_BYTES + 1, false},
+        {Progress::MAX_FILE_BYTES * 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        write(save, record + std::string(c.size - record.size(), '\n'));
+        Progress p;
+        const auto r = p.load_from(save);
+        EXPECT_EQ(r.ok, c.loads) << r.reason;
+        EXPECT_EQ(p.coins, c.loads ? 5 : 0);
+        if (!c.loads) {
+            EXPECT_EQ(r.reason, save + ": the file holds " + std::to_string(c.size) +
+                                    " bytes, more than the " + std::to_string(Progress::MAX_FILE_BYTES) +
+                                    " a save may hold");
+        }
+    }
+}
+
+TEST_F(ProgressFile, AnUnreadableSaveIsSetAsideNeverOverwritten) {
+    const std::string good = full_record().save_text();
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one unreadable number", R"({"coins":1e999,"story_step":12})"},
+        {"one bad byte", good.substr(0, 40) + "\xff" + good.substr(41)},
+        {"cut short", good.substr(0, good.size() - 1)},
+        {"not an object", "[" + good + "]"},
+        {"over the size cap", good + std::string(Progress::MAX_FILE_BYTES, ' ')},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        write(save, c.text);
+
+        Progress p(save);
+        const auto loaded = p.load_from();
+        ASSERT_FALSE(loaded.ok);
+        EXPECT_EQ(p.notes.unreadable, save);
+        EXPECT_EQ(p.notes.unreadable_reason, loaded.reason);
+        p.coins = 9;
+        ::testing::internal::CaptureStderr();
+        const auto first = p.save_to();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(first.ok) << first.reason;
+        // The player's file is kept byte for byte beside the new save.
+        EXPECT_EQ(p.notes.set_aside, save + ".bad");
+        EXPECT_EQ(read_file(save + ".bad"), c.text);
+        EXPECT_EQ(log, "progress: " + loaded.reason + "\nprogress: the unreadable save is kept as " + save +
+                           ".bad; a new one starts\n");
+        Progress back(save);
+        ASSERT_TRUE(back.load_from().ok);
+        EXPECT_EQ(back.coins, 9);
+
+        // Told once: the next save just saves.
+        p.notes.set_aside.clear();
+        p.coins = 10;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(p.save_to().ok);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(p.notes.set_aside.empty());
+        EXPECT_EQ(read_file(save + ".bad"), c.text);
+        EXPECT_FALSE(fs::exists(save + ".bad.2"));
+    }
+}
+
+TEST_F(ProgressFile, SettingAsideKeepsOlderOnesAndNeverTouchesAGoodSave) {
+    // Older unreadable saves stay where they are; the new one takes the next free name.
+    write(save + ".bad", "first");
+    write(save + ".bad.2", "second");
+    write(save, "third");
+    Progress p(save);
+    ASSERT_TRUE(fail_load_then_save(p).ok);
+    EXPECT_EQ(p.notes.set_aside, save + ".bad.3");
+    EXPECT_EQ(read_file(save + ".bad"), "first");
+    EXPECT_EQ(read_file(save + ".bad.2"), "second");
+    EXPECT_EQ(read_file(save + ".bad.3"), "third");
+    EXPECT_EQ(read_file(save), DEFAULT_FILE);
+
+    // With every name taken the file is kept where it is and nothing is saved.
+    for (int n = 4; n <= zumro::MAX_SET_ASIDE; ++n) write(save + ".bad." + std::to_string(n), "old");
+    write(save, "fourth");
+    Progress full(save);
+    const auto refused = fail_load_then_save(full);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.reason.find("not overwriting"), std::string::npos) << refused.reason;
+    EXPECT_EQ(read_file(save), "fourth");
+    fs::remove(save);
+
+    // A save that loads, a missing one and a save to another file set nothing aside.
+    for (int n = 2; n <= zumro::MAX_SET_ASIDE; ++n) fs::remove(save + ".bad." + std::to_string(n));
+    fs::remove(save + ".bad");
+    ASSERT_TRUE(full_record().save_to(save).ok);
+    Progress loads(save);
+    ASSERT_TRUE(loads.load_from().ok);
+    ASSERT_TRUE(loads.save_to().ok);
+    Progress missing((dir / "none.json").string());
+    EXPECT_FALSE(missing.load_from().ok);
+    EXPECT_TRUE(missing.notes.unreadable.empty());
+    ASSERT_TRUE(missing.save_to().ok);
+    write(save, "broken");
+    Progress dev(save);
+    EXPECT_FALSE(dev.load_from().ok);
+    dev.save_path = Progress::path_in(dir.string(), Progress::DEV_PLAT_FILE);
+    ASSERT_TRUE(dev.save_to().ok);
+    EXPECT_EQ(read_file(save), "broken");
+    size_t bad_files = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        bad_files += e.path().string().find(".bad") != std::string::npos;
+    EXPECT_EQ(bad_files, 0u);
+}
+
+TEST_F(ProgressFile, AnUnreadableSaveBehindALinkIsSetAsideAndTheLinkStays) {
+    fs::create_directory(dir / "real");
+    const std::string real = (dir / "real" / "progress.json").string();
+    write(real, "{\"coins\":");
+    fs::create_symlink(real, save);
+    Progress p(save);
+    ASSERT_TRUE(fail_load_then_save(p).ok);
+    EXPECT_EQ(p.notes.set_aside, real + ".bad");
+    EXPECT_EQ(read_file(real + ".bad"), "{\"coins\":");
+    EXPECT_TRUE(fs::is_symlink(save));
+    EXPECT_EQ(read_file(real), DEFAULT_FILE);
 }
 
 TEST_F(ProgressFile, InterruptedSaveLeavesTheOldFileWhole) {

@@ -1,8 +1,8 @@
-// The real program, run headless with options: the main page's picture, the
-// stand-in modes, a run that ends by itself, and a screenshot that cannot be
-// written.
+// The real program, run headless with options: the main page's picture, a
+// long page scrolled to its middle, the stand-in modes, a run that ends by itself, and a screenshot that
+// cannot be written.
 //
-// To accept a new main-page picture after looking at it:
+// To accept new pictures after looking at them:
 //   ZUMRO_UPDATE_GOLDEN=1 ctest --test-dir build -R ShellRun
 #include <gtest/gtest.h>
 
@@ -27,6 +27,17 @@ TEST(ShellRun, MainPagePicture) {
     test::expect_matches_golden(r.shot_path, "shell_main.png", GOLDEN_DIR);
     // Looking at the menu saves nothing.
     EXPECT_FALSE(std::filesystem::exists(r.data_dir() + std::string(Progress::FILE_NAME)));
+}
+
+// A page longer than the screen, on a phone (touch UI), with a row near its
+// end selected: the list has scrolled to it and stands between its ends, so
+// both scroll buttons show; the selected row's accent border and the back
+// button are there.
+TEST(ShellRun, LongPageScrolledToItsMiddle) {
+    test::GameRun r = test::shoot({"--touch", "--page=modes", "--sel=4"}, 10);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.shot.width(), 1280);
+    test::expect_matches_golden(r.shot_path, "menu_modes_scrolled.png", GOLDEN_DIR);
 }
 
 // The same words give the same picture (a fixed frame step).

@@ -905,3 +905,110 @@ TEST(WorldThreads, SmallAndLargePhasesGiveTheSameWorld) {
         EXPECT_EQ(a.quiet, b.quiet) << n;
     }
 }
+
+namespace {
+
+// The state a step leaves, in a form that compares whole; events and burns
+// as multisets (their order follows the threads).
+struct Snapshot {
+    std::vector<uint8_t> cells, moved, vel, orig, awake, wake_epoch, dirty;
+    std::vector<uint32_t> quiet;
+    std::vector<std::tuple<std::string, int, int>> events;
+    std::vector<int32_t> burns;
+    std::vector<int> per_step;  // collapse, impact and place of every step
+    int64_t tick = 0;
+    bool operator==(const Snapshot&) const = default;
+};
+
+void stir(World& w) {
+    for (int ky = 0; ky < w.CHH; ++ky)
+        for (int kx = 0; kx < w.CW; ++kx)
+            w.wake(std::min(kx * World::CHUNK + 8, w.W - 1), std::min(ky * World::CHUNK + 8, w.H - 1));
+}
+
+Snapshot step_case(const World& start, int steps, bool stirred, WorkerPool* pool) {
+    World w = start;
+    w.set_pool(pool);
+    w.threaded = pool != nullptr;
+    Snapshot out;
+    for (int s = 0; s < steps; ++s) {
+        if (stirred) stir(w);
+        w.step();
+        for (const auto& e : w.events) out.events.emplace_back(e.kind, e.x, e.y);
+        out.per_step.insert(out.per_step.end(), {w.collapse_cells, w.impact, w.impact_x, w.impact_y});
+    }
+    out.cells = w.cells;
+    out.moved = w.moved;
+    out.vel = w.vel;
+    out.orig = w.orig;
+    out.awake = w.awake;
+    out.quiet = w.quiet;
+    out.wake_epoch = w.wake_epoch;
+    out.dirty = w.dirty_chunks;
+    out.burns = w.burns;
+    out.tick = w.tick;
+    std::sort(out.events.begin(), out.events.end());
+    std::sort(out.burns.begin(), out.burns.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(WorldThreads, EveryCaseGivesTheSameWorldWithAnyPool) {
+    // The cases the step's speed is measured on: every chunk kept awake, a
+    // settled world, a flood and a fire, each stepped 300 times.
+    const auto fresh = make_level(4);
+    World settled = *fresh;
+    {
+        WorkerPool pool(World::step_workers());
+        settled.set_pool(&pool);
+        for (int s = 0; s < 600; ++s) settled.step();
+        settled.set_pool(nullptr);
+    }
+    World flood = settled;
+    {
+        int best = -1, bx = 0, by = 0;
+        for (int x = 1; x < flood.W - 1; ++x)
+            for (int y = 1, run = 0; y < flood.H - 3; ++y) {
+                run = flood.get_cell(x, y) == WATER ? run + 1 : 0;
+                if (run > best && flood.get_cell(x, y + 1) != WATER) best = run, bx = x, by = y;
+            }
+        ASSERT_GT(best, 5);
+        flood.carve(bx + 0.5, by + 6.5, 6, World::DIG_BLAST);
+    }
+    World fire = settled;
+    {
+        auto it = std::find(fire.cells.begin(), fire.cells.end(), GAS);
+        ASSERT_NE(it, fire.cells.end());
+        int i = static_cast<int>(it - fire.cells.begin());
+        fire.carve(i % fire.W + 0.5, i / fire.W + 1.5, 2, World::DIG_BLAST);
+    }
+    struct Case {
+        const char* name;
+        const World* start;
+        bool stirred;
+    };
+    const Case cases[] = {{"awake", fresh.get(), true},
+                          {"steady", &settled, false},
+                          {"flood", &flood, false},
+                          {"fire", &fire, false}};
+    std::vector<int> sizes = {1, 2, 3, World::step_workers(), 8, WorkerPool::hardware_threads() - 1};
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<std::unique_ptr<WorkerPool>> pools;
+    for (int n : sizes) pools.push_back(std::make_unique<WorkerPool>(std::max(n, 1)));
+
+    for (const Case& c : cases) {
+        const Snapshot alone = step_case(*c.start, 300, c.stirred, nullptr);
+        if (c.stirred) {
+            EXPECT_EQ(static_cast<size_t>(std::count(alone.awake.begin(), alone.awake.end(), 1)),
+                      alone.awake.size());
+        }
+        if (std::string(c.name) == "fire") {
+            EXPECT_FALSE(alone.burns.empty());
+        }
+        for (size_t p = 0; p < pools.size(); ++p)
+            EXPECT_TRUE(step_case(*c.start, 300, c.stirred, pools[p].get()) == alone)
+                << c.name << " with " << pools[p]->get_worker_count() << " workers";
+    }
+}

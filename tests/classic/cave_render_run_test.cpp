@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Worlds, CaveRenderShot,
                                          Shot{"cave_crystal.png", {"--classic", "--level=85", "--replay"}},
                                          Shot{"cave_petra.png", {"--classic", "--level=106", "--replay"}},
                                          Shot{"cave_dark.png",
-                                              {"--classic", "--level=7", "--mode=dark", "--replay"}}));
+                                              {"--classic", "--level=7", "--mode=dark", "--replay"}}),
+                         [](const testing::TestParamInfo<Shot>& info) {
+                             const std::string n = info.param.name;  // "cave_<world>.png"
+                             return n.substr(5, n.size() - 9);
+                         });
 
 TEST(CaveRenderRun, AStoredSolutionPlaysToTheExitHeadless) {
     // The shortest stored solution that leaves through the exit, as the

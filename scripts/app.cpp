@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classic/scripts/game_caves.h"
 #include "engine/cmdline.h"
 #include "engine/font.h"
 #include "engine/scene_tree.h"
 #include "platformer/names.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
+#include "scripts/cutscene.h"
 #include "scripts/menu.h"
 #include "scripts/menu_themes.h"
 #include "scripts/mixer_backend.h"
@@ -208,11 +210,48 @@ void App::start_physics(bool dev) {
 }
 
 void App::start_story(bool restart) {
-    if (restart || _progress.story_step >= STORY_STEPS) _progress.story_step = 0;
-    // The journey's scenes are not built yet: it ends at once, as a
-    // cancelled journey does, with the saved step unchanged.
-    back_to_menu();
-    toast(StubGame::not_ready_text("رحلة زمرو"), 3.0);
+    story.start(restart);
+}
+
+// ---- what the story driver asks of the shell ----
+
+cave::CaveList App::story_cave_list() {
+    return cave::GameCaves::all();
+}
+
+void App::hide_menu() {
+    if (menu) menu->visible = false;
+}
+
+void App::story_music(const std::string& key) {
+    if (_audio) _audio->play_music(key);
+}
+
+Node* App::show_cutscene(std::vector<CutscenePage> pages, std::function<void()> finished,
+                         std::function<void()> cancelled) {
+    auto made = std::make_unique<Cutscene>();
+    made->touch_ui = _touch_ui;
+    made->setup(std::move(pages), _audio, font_ptr);
+    made->on_finished = std::move(finished);
+    made->on_cancelled = std::move(cancelled);
+    Cutscene* cut = add_child(std::move(made));  // over the menu layer, not under the stage
+    cut->layout(_deps.platform->viewport());
+    cut->start();
+    return cut;
+}
+
+void App::release_cutscene(Node* cut) {
+    if (cut) cut->queue_free();
+}
+
+void App::start_story_game(const std::string& kind, const GameOrders& orders) {
+    const GameFactory::Maker& make = kind == "classic" ? _deps.games.classic : _deps.games.physics;
+    if (make) _enter_game(make(orders), kind);
+}
+
+void App::release_story_game() {
+    _release_game();
+    game_kind.clear();
 }
 
 void App::_enter_game(GameNode made, const std::string& kind) {
@@ -242,6 +281,7 @@ void App::_return_common() {
 }
 
 void App::back_to_menu() {
+    story.left();  // a story game left by its own way out: no advance
     _release_game();
     if (_audio) {
         _audio->stop_voice();
@@ -324,9 +364,7 @@ void App::toggle_fullscreen() {
 // ---- pages ----
 
 std::string App::_story_sub() const {
-    int step = _progress.story_step;
-    if (step <= 0 || step >= STORY_STEPS) return "رحلة زمرو ليلاقي خريطة أبوه: مغارات ومغامرات ومشاهد";
-    return "متابعة الرحلة (الخطوة " + std::to_string(step + 1) + " من " + std::to_string(STORY_STEPS) + ")";
+    return StoryMode::sub_text(_progress.story_step, STORY_STEPS);
 }
 
 void App::_build_pages() {

@@ -20,6 +20,10 @@
 //
 // A mode's node calls back_to_menu, back_from_platformer or back_from_racing
 // from its own handlers; the node is released at the end of the frame.
+// The story journey (start_story) is run by its driver (scripts/story_driver)
+// through the shell's StoryDriver::Shell operations: cutscenes go over the
+// menu layer as the shell's own children, story chapters and dig levels
+// under the stage like any mode.
 // Main thread only. Nothing throws: a missing or broken save gives defaults.
 #pragma once
 
@@ -39,6 +43,7 @@
 #include "scripts/menu_host.h"
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
+#include "scripts/story_driver.h"
 #include "scripts/stub_games.h"
 #include "scripts/updater.h"
 
@@ -62,11 +67,11 @@ struct AppDeps {
     std::function<std::unique_ptr<Updater>()> make_updater{};
 };
 
-class App : public Node, public AppHost, public MenuHost, public UnhandledInput {
+class App : public Node, public AppHost, public MenuHost, public UnhandledInput, public StoryDriver::Shell {
 public:
     static constexpr Color CLEAR{0.02f, 0.015f, 0.015f, 1};
     static constexpr int64_t RETURN_INPUT_PAUSE_MS = 250;
-    static constexpr int STORY_STEPS = 21;
+    static constexpr int STORY_STEPS = StoryMode::STEP_COUNT;
 
     explicit App(AppDeps deps);
     ~App() override;
@@ -84,6 +89,7 @@ public:
 
     // What the menu asks of the shell.
     bool game_running() const override { return game != nullptr; }
+    bool picture_scene_showing() const override { return story.cut() != nullptr; }
     int64_t input_paused_until() const override { return ignore_input_until; }
     void menu_music() override { _menu_music(); }
     int open_plat_world() const override { return plat_world; }
@@ -103,6 +109,21 @@ public:
     void _enter_game(GameNode made, const std::string& kind);
     void _menu_music();
     std::string _story_sub() const;
+
+    // The story journey: the driver runs its steps through the operations below.
+    StoryDriver story{*this};
+    Node* story_cut() const { return story.cut(); }
+    void story_end() { story.end(); }
+    cave::CaveList story_cave_list() override;
+    void hide_menu() override;
+    void story_music(const std::string& key) override;
+    Node* show_cutscene(std::vector<CutscenePage> pages, std::function<void()> finished,
+                        std::function<void()> cancelled) override;
+    void release_cutscene(Node* cut) override;
+    void start_story_game(const std::string& kind, const GameOrders& orders) override;
+    void release_story_game() override;
+    void defer(std::function<void()> fn) override { call_deferred(std::move(fn)); }
+    AppHost* story_host() override { return this; }
 
     // Render level and fullscreen.
     void apply_touch_options();

@@ -93,8 +93,8 @@ TEST(AppStartup, RunModeStartRemembersItsWorld) {
     }
 }
 
-// The story can only start as its stand-in: the journey ends at once on the
-// main page, with the step taken from the option (negative: 0; past the end: 0).
+// The journey resumes at the option's step (negative: 0; past the end: 0),
+// over the hidden menu, with the developer's own save.
 TEST(AppStartup, StoryStepOption) {
     for (auto [word, step] : std::vector<std::pair<std::string, int>>{
              {"--story-step=5", 5}, {"--story-step=-2", 0}, {"--story-step=30", 0}, {"--story-step=x", 0}}) {
@@ -102,9 +102,9 @@ TEST(AppStartup, StoryStepOption) {
         App& app = f.start({word});
         EXPECT_EQ(app.progress().story_step, step) << word;
         EXPECT_EQ(app.progress().save_path, f.save_file(Progress::DEV_STORY_FILE));
-        EXPECT_EQ(f.menu().page, "main");
-        EXPECT_EQ(f.menu().sel, 0);
-        EXPECT_EQ(f.toast_text(), StubGame::not_ready_text("رحلة زمرو"));
+        EXPECT_FALSE(f.menu().visible);
+        EXPECT_EQ(app.game_kind, step == 5 ? "classic" : "") << word;  // step 5: world 1's caves
+        EXPECT_EQ(app.story_cut() != nullptr, step != 5) << word;      // step 0: the prologue
     }
 }
 

@@ -538,12 +538,17 @@ TEST_F(AudioTest, AsANodeOnTheDevice) {
     EXPECT_EQ(a->name, "Audio");
     ASSERT_TRUE(a->has_voice("hi"));
     ASSERT_TRUE(a->say("hi"));
+    // One frame at once: on a busy machine the whole line may be over before
+    // the first sleep ends.
+    tree.advance(0.01);
+    double deepest = a->duck_db;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (a->voice_playing() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         tree.advance(0.01);
         tree.end_frame();
+        deepest = std::min(deepest, a->duck_db);
     }
     EXPECT_FALSE(a->voice_playing());
-    EXPECT_LT(a->duck_db, 0.0);  // it ducked while the line played, and eases back
+    EXPECT_LT(deepest, 0.0);  // it ducked while the line played
 }

@@ -11,6 +11,7 @@
 #include "platformer/names.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
+#include "scripts/audio_selftest.h"
 #include "scripts/cutscene.h"
 #include "scripts/menu.h"
 #include "scripts/menu_themes.h"
@@ -142,7 +143,10 @@ void App::ready() {
 }
 
 void App::_selftest_audio() {
-    // The sound self-test itself is not built yet: the run ends as it will.
+    std::vector<std::string> lines = AudioSelftest::report(*_audio);
+    AudioSelftest::write(_deps.data_dir + AudioSelftest::FILE_NAME, lines);  // an unwritable folder: no file
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    std::fflush(stdout);
     _selftest_left = 0.3;
 }
 
@@ -368,6 +372,8 @@ std::string App::_story_sub() const {
 }
 
 void App::_build_pages() {
+    sound_test = std::make_unique<SoundTestPages>(*menu, _audio, sound_group, voice_section);
+    sound_test->install();
     menu->builders["main"] = [this] {
         MenuPage p{"الخلد زمرو", {}};
         p.items = {

@@ -43,6 +43,7 @@
 #include "scripts/menu_host.h"
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
+#include "scripts/sound_test_pages.h"
 #include "scripts/story_driver.h"
 #include "scripts/stub_games.h"
 #include "scripts/updater.h"
@@ -147,6 +148,7 @@ public:
     int shot_frame = -1;
     int sound_group = 0;
     int voice_section = 0;
+    std::unique_ptr<SoundTestPages> sound_test;  // the sound, music and voice test pages
     FrameWatchdog watchdog;
     uint64_t frame = 0;
     int64_t last_back_ms = -1000;

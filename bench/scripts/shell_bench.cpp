@@ -10,6 +10,10 @@
 //    list glides (a fling at full speed whenever the last one has died
 //    down, so it keeps moving and meets the ends), over the sky backdrop.
 //    Goal: under 2 ms.
+//  - VoiceTakeEveryFrame: the voice test's dig section (26 lines, each with
+//    takes listed) where every frame plays the next take of a line, so
+//    every frame builds the page again: rows, captions, new labels shaped.
+//    The worst a player's taps can ask of a test page.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +33,9 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/audio.h"
 #include "scripts/menu.h"
+#include "scripts/sound_test_pages.h"
 
 using namespace zumro;
 
@@ -156,5 +162,22 @@ void MenuGlide100Rows(benchmark::State& state) {
     });
 }
 BENCHMARK(MenuGlide100Rows)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void VoiceTakeEveryFrame(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);  // the start-up
+    App& app = *shell.app;
+    const SoundTestPages::VoiceSection& dig = SoundTestPages::voice_test()[3];
+    for (const std::string& id : dig.ids)  // listed, not there: the rows show them, nothing plays
+        for (const char* take : {"", "_2", "_3"})
+            app.audio()->entries["vo_" + id + take] = "res://audio/vo/none.ogg";
+    app.voice_section = 3;
+    app.menu->show_page("voices_group");
+    size_t line = 0;
+    menu_frames(state, shell,
+                [&](int) { app.sound_test->voice_play(dig.ids[line++ % dig.ids.size()], 1, true); });
+}
+BENCHMARK(VoiceTakeEveryFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

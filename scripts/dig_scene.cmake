@@ -1,0 +1,12 @@
+# The dig scene: its driver and screens as a plain library (tested headless),
+# and the node that draws it.
+add_library(zumro_dig_flow STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/dig_options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lesson.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui_layer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dig_flow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dig_flow_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dig_flow_screens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dig_basic_fx.cpp)
+zumro_target(zumro_dig_flow)
+target_link_libraries(zumro_dig_flow PUBLIC zumro_dig_levels zumro_widgets)

@@ -110,8 +110,9 @@ void DigFlow::new_game() {
         seed = Levels::get_level(state.level_index).seed;
         options = Levels::world_options(state.level_index);
     }
+    auto make = env.generate ? env.generate : generate_job;
     if (instant()) {
-        generate_job(*w, seed, options);
+        make(*w, seed, options);
         new_game_finish(std::move(w));
         return;
     }
@@ -120,7 +121,7 @@ void DigFlow::new_game() {
     pending_world = std::move(w);
     ui.show_panel(LOADING_TITLE, LOADING_BODY, {}, -1, "");
     World* target = pending_world.get();
-    gen_task = env.pool->add_task([target, seed, options] { generate_job(*target, seed, options); });
+    gen_task = env.pool->add_task([make, target, seed, options] { make(*target, seed, options); });
 }
 
 void DigFlow::new_game_finish(std::unique_ptr<World> w) {

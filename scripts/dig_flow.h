@@ -86,6 +86,8 @@ public:
         bool mobile = false;
         std::function<int64_t()> now_ms;  // the program clock
         uint64_t body_seed = 1;           // the loose bodies' unrepeatable draws
+        // Makes a level's world; empty: World::generate (tests hand in small scenes).
+        std::function<void(World&, int64_t seed, const std::optional<WorldOptions>&)> generate;
     };
 
     explicit DigFlow(Env env);

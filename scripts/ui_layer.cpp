@@ -21,7 +21,7 @@ void UiLayer::setup(std::shared_ptr<Font> font) {
     relayout({1280, 720}, 0, 0);
 }
 
-void UiLayer::relayout(Vec2 size, float inset_left, float inset_right) {
+void UiLayer::relayout(zumro::Vec2 size, float inset_left, float inset_right) {
     screen = size;
     const float left = 20 + inset_left;
     const float width = size.x - 40 - inset_left - inset_right;
@@ -126,7 +126,7 @@ void UiLayer::_draw_text(Canvas& c, Rect2 box, const std::string& text, float si
     Font& f = *_font;
     // Lines from the box's top, the first baseline one ascent down; a box
     // taller than its text keeps the text centred in it when it is one line.
-    const Vec2 m = f.measure(text, st);
+    const zumro::Vec2 m = f.measure(text, st);
     const float top = wrap ? box.pos.y : box.pos.y + std::max(0.0f, (box.size.y - m.y) / 2);
     f.draw(c, {box.pos.x, top + f.ascent(size)}, text, st);
 }
@@ -157,17 +157,17 @@ void UiLayer::_draw_panel(Canvas& c) const {
     const Rect2 b = panel.box;
     plate.draw(c, b);
     const float pw = b.size.x, ph = b.size.y;
-    const Vec2 o = b.pos;
-    _draw_text(c, {o + Vec2(20, 18), {pw - 40, 60}}, panel.title, 40, GOLD, CENTER, false);
-    _draw_text(c, {o + Vec2(40, 92), {pw - 80, 200}}, panel.body, 24, TEXT, RIGHT, true);
+    const zumro::Vec2 o = b.pos;
+    _draw_text(c, {o + zumro::Vec2(20, 18), {pw - 40, 60}}, panel.title, 40, GOLD, CENTER, false);
+    _draw_text(c, {o + zumro::Vec2(40, 92), {pw - 80, 200}}, panel.body, 24, TEXT, RIGHT, true);
     for (size_t i = 0; i < panel.rows.size(); ++i) {
         const bool sel = static_cast<int>(i) == panel.selected;
-        const Rect2 row{o + Vec2(40, 292 + 36.0f * static_cast<float>(i)), {pw - 80, 34}};
+        const Rect2 row{o + zumro::Vec2(40, 292 + 36.0f * static_cast<float>(i)), {pw - 80, 34}};
         if (sel) c.draw_rounded_rect(row, Color(1.0f, 0.82f, 0.38f, 0.12f), CornerRadii::all(6));
         _draw_text(c, row, panel.rows[i], 26, sel ? GOLD : TEXT, RIGHT, false);
     }
     if (!touch_mode)
-        _draw_text(c, {o + Vec2(20, ph - 40), {pw - 40, 30}}, panel.footer, 18, DIM, CENTER, false);
+        _draw_text(c, {o + zumro::Vec2(20, ph - 40), {pw - 40, 30}}, panel.footer, 18, DIM, CENTER, false);
 }
 
 void UiLayer::draw(Canvas& c) const {
@@ -180,10 +180,10 @@ void UiLayer::draw(Canvas& c) const {
                              .border_color = GOLD,
                              .radius = CornerRadii::all(12)};
         box.draw(c, lesson_box);
-        const Vec2 o = lesson_box.pos;
+        const zumro::Vec2 o = lesson_box.pos;
         const float lw = lesson_box.size.x;
-        _draw_text(c, {o + Vec2(10, 4), {lw - 20, 24}}, lesson_heading, 18, GOLD, CENTER, false);
-        _draw_text(c, {o + Vec2(16, 30), {lw - 32, 56}}, lesson_text, 25, TEXT, CENTER, true);
+        _draw_text(c, {o + zumro::Vec2(10, 4), {lw - 20, 24}}, lesson_heading, 18, GOLD, CENTER, false);
+        _draw_text(c, {o + zumro::Vec2(16, 30), {lw - 32, 56}}, lesson_text, 25, TEXT, CENTER, true);
     }
     if (!msg_on_top) _draw_message(c);
     if (hint_visible) _draw_text(c, hint_box, hint, 18, Color(0.97f, 0.97f, 0.95f, 0.9f), CENTER, false);

@@ -78,10 +78,10 @@ public:
     bool hint_visible = true;
     Rect2 hint_box;
     Panel panel;
-    Vec2 screen{1280, 720};
+    zumro::Vec2 screen{1280, 720};
 
     void setup(std::shared_ptr<Font> font);
-    void relayout(Vec2 size, float inset_left, float inset_right);
+    void relayout(zumro::Vec2 size, float inset_left, float inset_right);
     void set_hud(std::string text) { hud = std::move(text); }
     void set_hint(std::string text) { hint = std::move(text); }
     // now_ms: the program clock, for the low-air blink.

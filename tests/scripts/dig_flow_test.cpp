@@ -3,7 +3,9 @@
 // heads-up text and the screens' flow, over fakes and a flat world.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "scripts/levels.h"
@@ -192,9 +194,10 @@ TEST(DigFlowLoading, BackgroundGenerationHandsTheWorldOverOnAFrame) {
     flow.new_game();  // ignored while it runs
     flow.back_request();
     EXPECT_EQ(flow.state.mode, "loading");
-    for (int i = 0; i < 2000 && flow.state.loading; ++i) {
+    // A busy machine may start the worker late: poll for up to 20 s.
+    for (int i = 0; i < 20000 && flow.state.loading; ++i) {
         flow.frame(1.0 / 60);
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(flow.state.loading);
     EXPECT_TRUE(flow.world);

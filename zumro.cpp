@@ -12,6 +12,7 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/main.h"
 #include "scripts/splash.h"
 #include "story3d/shaft_host.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     WindowPlatform platform(*window, loop);
     GameFactory games = StubGames::factory();
     games.classic = make_game_node<cave::Game>;
+    games.physics = make_game_node<dig::DigScene>;
     tree.root()->add_child(std::make_unique<App>(AppDeps{.platform = &platform,
                                                          .data_dir = Files::data_dir(),
                                                          .clock = &clock,

@@ -61,12 +61,16 @@ TEST(ShellRun, StandInModeReturnsToTheMenu) {
     EXPECT_NE(r.shot.bytes(), plain.bytes());
 }
 
-// Runs that end by themselves: the audio self-test, and a developer start of
-// the dig adventure (which quits when it is left).
+// Runs that end by themselves: the audio self-test, and developer starts of
+// the dig adventure's screens, each saving its shot and quitting.
 TEST(ShellRun, RunsThatEndByThemselves) {
-    for (const char* word : {"--selftest-audio", "--physics"}) {
-        test::GameRun r = test::run_game({word});
+    test::GameRun audio = test::run_game({"--selftest-audio"});
+    EXPECT_EQ(audio.exit_code, 0) << audio.err;
+    for (const char* word : {"--physics", "--play", "--shop", "--result"}) {
+        test::GameRun r = test::shoot({word}, 4);
         EXPECT_EQ(r.exit_code, 0) << word << ": " << r.err;
+        EXPECT_FALSE(r.shot.empty()) << word;
+        EXPECT_FALSE(test::is_blank(r.shot)) << word;
     }
 }
 

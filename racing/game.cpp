@@ -4,6 +4,7 @@
 #include <random>
 #include <utility>
 
+#include "engine/app_loop.h"
 #include "engine/cmdline.h"
 #include "engine/font.h"
 #include "engine/haptics.h"
@@ -82,12 +83,18 @@ void Game::ready() {
     _opt = RaceOptions::read();
     _ui = add_child(std::make_unique<Node>());
     _ui->layer = RaceView::HUD_LAYER;
+    // Panels under the touch buttons: gas, brake and menu stay in sight over a panel.
+    _panels = _ui->add_child(std::make_unique<Node>());
 
     if (app && app->audio()) _sound = std::make_unique<Sound>(*app->audio());
     _host = std::make_unique<Host>(*this);
-    // The endless seeds and the effects need no repeating from run to run.
-    const uint64_t seed = static_cast<uint64_t>(std::random_device{}()) << 32 ^
-                          static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The endless seeds and the effects need not repeat from run to run, but
+    // under a fixed frame step (shots, tests) the same words give the same picture.
+    const uint64_t seed =
+        AppLoop::fixed_step_from_env()
+            ? FIXED_SEED
+            : static_cast<uint64_t>(std::random_device{}()) << 32 ^
+                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     _flow = std::make_unique<RaceFlow>(RaceFlowEnv{.progress = app ? &app->progress() : nullptr,
                                                    .sound = _sound.get(),
                                                    .host = _host.get(),
@@ -152,7 +159,7 @@ void Game::_sync_panel(bool force) {
     dim->color = Paint(0, 0, 0, 0.5f);
     dim->mouse_filter = MouseFilter::STOP;
     dim->set_rect({{0, 0}, _vp});
-    auto* panel = _ui->add_child(std::move(dim));
+    auto* panel = _panels->add_child(std::move(dim));
     _panel = panel;
 
     const float n = static_cast<float>(p.entries.size());

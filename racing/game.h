@@ -19,6 +19,9 @@
 // --shot=PATH with --shot-frame=N (frame N saved as a PNG, then quit),
 // --touch (the touch buttons shown).
 //
+// The endless run's seed and the effects draw unseeded numbers, except under
+// a fixed frame step (ZUMRO_FIXED_STEP=1), where a shot repeats exactly.
+//
 // Main thread only. Leaving the tree silences the birds and the wind.
 #pragma once
 
@@ -51,6 +54,9 @@ struct RaceOptions {
 
 class Game : public Node, public UnhandledInput {
 public:
+    // The flow's seed under ZUMRO_FIXED_STEP=1.
+    static constexpr uint64_t FIXED_SEED = 1;
+
     // Written before the node enters the tree.
     AppHost* app = nullptr;
     int level_g = 0;
@@ -87,8 +93,9 @@ private:
     std::shared_ptr<Font> _font;
     RaceView _view;
     zumro::Vec2 _vp{1280, 720};
-    Node* _ui = nullptr;     // the heads-up layer's widgets: touch buttons, then the panel
-    Node* _panel = nullptr;  // while a panel shows
+    Node* _ui = nullptr;      // the heads-up layer's widgets: the panel, then the touch buttons
+    Node* _panels = nullptr;  // holds the panel
+    Node* _panel = nullptr;   // while a panel shows
     uint64_t _panel_serial = 0;
     bool _panel_stale = false;  // the viewport changed under it
     TouchControls* _touch = nullptr;

@@ -434,6 +434,18 @@ TEST_F(RaceFlowTest, ArrangingTheButtonsPausesAndComesBackWhereItBegan) {
     ASSERT_TRUE(flow->panel);
     EXPECT_EQ(flow->panel->kind, PanelKind::pause);
 
+    // A result panel put away while arranging comes back with it.
+    flow->press(PanelAct::resume);
+    flip_at(2000);
+    step();
+    ASSERT_EQ(flow->mode, Mode::fail);
+    flow->arrange_changed(true);
+    EXPECT_FALSE(flow->panel);
+    flow->arrange_changed(false);
+    ASSERT_TRUE(flow->panel);
+    EXPECT_EQ(flow->panel->kind, PanelKind::fail);
+    EXPECT_EQ(flow->mode, Mode::fail);
+
     // A finished arrangement is stored with the shell, not stand-alone.
     flow->arranged();
     EXPECT_EQ(host.stores, 1);

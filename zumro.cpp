@@ -14,6 +14,7 @@
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
 #include "scripts/splash.h"
+#include "story3d/shaft_host.h"
 
 int main(int argc, char** argv) {
     using namespace zumro;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     SceneTree tree;
     SystemClock clock;
     AppLoop loop(*window, tree, clock);
+    if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the 3D shaft stands apart from the shell
     WindowPlatform platform(*window, loop);
     GameFactory games = StubGames::factory();
     games.classic = make_game_node<cave::Game>;

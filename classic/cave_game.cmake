@@ -16,7 +16,9 @@ add_library(zumro_cave_game STATIC
   ${_cg}/cave_local_sound.cpp
   ${_cg}/cave_effects.cpp
   ${_cg}/cave_renderer.cpp
-  ${_cg}/cave_menu_list.cpp
+  ${_cg}/cave_menu.cpp
+  ${_cg}/cave_menu_view.cpp
+  ${_cg}/cave_screen_art.cpp
   ${_cg}/game.cpp)
 zumro_target(zumro_cave_game)
 target_link_libraries(zumro_cave_game

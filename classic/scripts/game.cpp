@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classic/scripts/cave_screen_art.h"
 #include "classic/scripts/game_caves.h"
 #include "classic/scripts/levels.h"
+#include "classic/scripts/story.h"
 #include "engine/cmdline.h"
 #include "engine/files.h"
 #include "engine/font.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_button.h"
+#include "engine/ui_picture.h"
 #include "engine/window.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
@@ -54,6 +57,18 @@ TextStyle label(float size, Color col, float outline, TextAlign align) {
     st.direction = TextDirection::RTL;
     st.align = align;
     return st;
+}
+
+// The drawn stand-in of a chapter card lies under the story screen's
+// darker shade.
+constexpr float CARD_GAIN = 1.8f;
+constexpr float CARD_SHARE = 0.62f;  // of the screen's height, down to the text box
+
+// A picture placed in a box as a Picture widget would place it.
+void draw_picture(Canvas& c, const Texture& tex, PictureFit fit, Rect2 box) {
+    const Picture::Placement p = Picture::place(
+        fit, box.size, Vec2(static_cast<float>(tex.width()), static_cast<float>(tex.height())));
+    c.draw_texture_rect(tex.ref(), {box.pos + p.dst.pos, p.dst.size}, Color(), {.src = p.src});
 }
 
 // By PauseRow.
@@ -165,7 +180,10 @@ void Game::ready() {
     _fx = std::make_unique<CaveEffects>();
     _fx->on_dig = [this](int dir) { _hero.on_dig(dir); };
     _fx->on_step = [this] { _hero.on_step(_flow->sim, *_hero_link); };
-    _menu = std::make_unique<CaveMenuList>();
+    _menu = std::make_unique<CaveMenu>();
+    // Before the touch controls, so that their buttons lie over the menu's.
+    _menu_view = _ui->add_child(std::make_unique<CaveMenuView>(*_menu, _font));
+    _menu_view->visible = false;
     CaveFlow::Env env;
     env.app_progress = app ? &app->progress() : nullptr;
     env.sound = _sound.get();
@@ -230,6 +248,8 @@ void Game::process(double delta) {
         _cam.follow(f.sim, frac, f.fb.shake, delta, _view);
         _cam.update_lamp(f.sim, f.was_moving, f.anim, delta);
     }
+    _menu_view->visible = f.menu_visible;
+    _menu_view->set_rect({{_menu_x(), 0}, {1280, 720}});
     _sync_pause_panel();
     _sync_touch();
     if (!f.opt.shot_path.empty() && f.frame_no == f.opt.shot_frame)
@@ -325,11 +345,19 @@ void Game::draw(Canvas& c) {
 
 void Game::_draw_screen(Canvas& c, Vec2 vp) {
     const CaveFlow& f = *_flow;
+    if (f.menu_visible) _draw_menu_screen(c, vp);
+    // The first cave of a special mode is still being built: nothing to show
+    // beneath the loading banner yet.
+    if (f.state == CaveState::loading && !f.sim.usable()) {
+        CaveScreenArt::backdrop(c, {{0, 0}, vp}, 0, f.anim);
+        c.draw_rect({{0, 0}, vp}, Color(0, 0, 0, 0.35f));
+    }
     if (f.fb.flash > 0)
         c.draw_rect({{0, 0}, vp}, Color(1.0f, 0.72f, 0.4f, static_cast<float>(0.3 * f.fb.flash)));
     if (!_font) return;
     Font& font = *_font;
-    if (f.hud_visible && f.state != CaveState::menu) {
+    // Without a cave there is nothing for the line to count.
+    if (f.hud_visible && f.state != CaveState::menu && f.sim.usable()) {
         TextStyle st = label(26, Color(1, 0.93f, 0.78f), 6, TextAlign::RIGHT);
         font.draw(c, {vp.x - 18, 10 + font.ascent(26)}, f.hud_text(), st);
     }
@@ -339,20 +367,80 @@ void Game::_draw_screen(Canvas& c, Vec2 vp) {
         st.wrap = true;
         font.draw(c, {30, 52 + font.ascent(25)}, cap, st);
     }
+    float banner_bottom = vp.y / 2;
     if (!f.banner.empty()) {
         TextStyle st = label(44, Color(1, 0.95f, 0.8f), 10, TextAlign::CENTER);
         st.max_width = st.box_width = vp.x;
         st.wrap = true;
         const Vec2 size = font.measure(f.banner, st);
         font.draw(c, {0, (vp.y - size.y) / 2 + font.ascent(44)}, f.banner, st);
+        banner_bottom = (vp.y + size.y) / 2;
     }
+    if (f.state == CaveState::loading) _draw_loading(c, vp, banner_bottom);
     if (f.story.visible) _draw_story(c, vp);
-    if (f.menu_visible && _menu) _menu->draw(c, font, vp);
+}
+
+void Game::_draw_loading(Canvas& c, Vec2 vp, float banner_bottom) {
+    CaveScreenArt::loading(c, {vp.x / 2, banner_bottom + 46}, _flow->anim);
+}
+
+void Game::_draw_menu_screen(Canvas& c, Vec2 vp) {
+    const Rect2 screen{{0, 0}, vp};
+    if (const Texture* bg = _ui_tex("ui_title_bg.jpg")) {
+        draw_picture(c, *bg, PictureFit::COVER, screen);
+    } else {
+        // A grid shows its world's cave; the world list the first.
+        const int w = _menu->page() == CaveMenu::Page::caves ? _menu->world() : 0;
+        CaveScreenArt::backdrop(c, screen, w, _flow->anim);
+    }
+    c.draw_rect(screen, Color(0, 0, 0, 0.35f));
+    const Rect2 box{{_menu_x() + 880, 30}, {360, 240}};
+    if (const Texture* logo = _ui_tex("ui_logo.png")) {
+        draw_picture(c, *logo, PictureFit::KEEP_CENTERED, box);
+    } else if (_font) {
+        CaveScreenArt::logo(c, *_font, box);
+    }
+}
+
+float Game::_menu_x() const {
+    const float shift = std::max(0.0f, (_view.x - 1280) / 2);
+    if (_touch && _touch->visible) return std::min(shift, _view.x - 1644);
+    return shift;
+}
+
+const Texture* Game::_picture(const std::string& res_path) {
+    auto it = _pictures.find(res_path);
+    if (it == _pictures.end()) {
+        auto tex = std::make_unique<Texture>(Assets::load_texture(res_path));
+        if (!tex->ok()) tex.reset();
+        it = _pictures.emplace(res_path, std::move(tex)).first;
+    }
+    return it->second.get();
+}
+
+const Texture* Game::_ui_tex(const std::string& file) {
+    return _picture("classic/art/ui/" + file);
+}
+
+const Texture* Game::_chapter_card(int n) {
+    return _picture(Story::card_path(Story::chapter_of(n).card));
 }
 
 void Game::_draw_story(Canvas& c, Vec2 vp) {
     const CaveFlow& f = *_flow;
     Font& font = *_font;
+    if (!f.story.card.empty()) {
+        if (const Texture* card = _picture(Story::card_path(f.story.card))) {
+            draw_picture(c, *card, PictureFit::COVER, {{0, 0}, vp});
+        } else {
+            // The card's stand-in: the chapter's world drawn in the part
+            // of the screen above the text box, the rock going on beneath.
+            const int w = f.has_cave() ? f.cave().world : 0;
+            const Color rock = CaveScreenArt::palette(w).near_rock;
+            c.draw_rect({{0, 0}, vp}, Color(rock.r * CARD_GAIN, rock.g * CARD_GAIN, rock.b * CARD_GAIN));
+            CaveScreenArt::backdrop(c, {{0, 0}, {vp.x, vp.y * CARD_SHARE}}, w, f.anim, CARD_GAIN);
+        }
+    }
     c.draw_rect({{0, 0}, vp}, Color(0, 0, 0, 0.62f));
     const float x0 = std::max(0.0f, (vp.x - 1280) / 2);
     TextStyle title = label(40, Color(1, 0.9f, 0.6f), 8, TextAlign::CENTER);

@@ -332,42 +332,11 @@ void RaceFlow::_finish_endless() {
 }
 
 bool RaceFlow::key(Key k, bool pressed, bool repeat) {
-    bool* held = nullptr;
-    switch (k) {
-        case Key::RIGHT:
-            held = &_keys.right;
-            break;
-        case Key::D:
-            held = &_keys.d;
-            break;
-        case Key::UP:
-            held = &_keys.up;
-            break;
-        case Key::W:
-            held = &_keys.w;
-            break;
-        case Key::SPACE:
-            held = &_keys.space;
-            break;
-        case Key::LEFT:
-            held = &_keys.left;
-            break;
-        case Key::A:
-            held = &_keys.a;
-            break;
-        case Key::DOWN:
-            held = &_keys.down;
-            break;
-        case Key::S:
-            held = &_keys.s;
-            break;
-        default:
-            break;
-    }
-    if (held) {
-        *held = pressed;
-        return true;
-    }
+    for (size_t i = 0; i < std::size(PEDAL_KEYS); ++i)
+        if (PEDAL_KEYS[i] == k) {
+            _keys.held[i] = pressed;
+            return true;
+        }
     if (k != Key::ESCAPE && k != Key::R) return false;
     if (!pressed || repeat) return true;
     if (k == Key::ESCAPE) {

@@ -24,7 +24,9 @@
 // thread only; not copyable (the autopilot points into the flow's sim).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,11 +242,18 @@ public:
     int64_t steps = 0;  // simulation steps of this attempt
 
 private:
+    // The pedal keys: the first GAS_KEYS give gas, the rest brake.
+    static constexpr Key PEDAL_KEYS[] = {Key::RIGHT, Key::D, Key::UP,   Key::W, Key::SPACE,
+                                         Key::LEFT,  Key::A, Key::DOWN, Key::S};
+    static constexpr size_t GAS_KEYS = 5;
     struct Keys {
-        bool right = false, d = false, up = false, w = false, space = false;
-        bool left = false, a = false, down = false, s = false;
-        bool gas() const { return right || d || up || w || space; }
-        bool brake() const { return left || a || down || s; }
+        bool held[std::size(PEDAL_KEYS)] = {};
+        bool gas() const {
+            return std::any_of(held, held + GAS_KEYS, [](bool b) { return b; });
+        }
+        bool brake() const {
+            return std::any_of(held + GAS_KEYS, std::end(held), [](bool b) { return b; });
+        }
     };
 
     void _step_once();

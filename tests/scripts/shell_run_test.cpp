@@ -65,7 +65,7 @@ TEST(ShellRun, StandInModeReturnsToTheMenu) {
 // the dig adventure (which quits when it is left).
 TEST(ShellRun, RunsThatEndByThemselves) {
     for (const char* word : {"--selftest-audio", "--physics"}) {
-        test::GameRun r = test::run_game({word}, {.timeout_s = 30});
+        test::GameRun r = test::run_game({word});
         EXPECT_EQ(r.exit_code, 0) << word << ": " << r.err;
     }
 }
@@ -73,14 +73,13 @@ TEST(ShellRun, RunsThatEndByThemselves) {
 // The player's run opens on the main page and leaves cleanly when its window
 // is closed, writing no save it did not change.
 TEST(ShellRun, PlayersRunClosesCleanly) {
-    test::GameRun r = test::run_game({}, {.timeout_s = 30, .close_after_ms = 800});
+    test::GameRun r = test::run_game({}, {.close_after_ms = 800});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(r.data_dir() + std::string(Progress::FILE_NAME)));
 }
 
 TEST(ShellRun, UnwritableShotPathFailsClearly) {
-    test::GameRun r =
-        test::run_game({"--shot=/no/such/folder/shot.png", "--shot-frame=2"}, {.timeout_s = 30});
+    test::GameRun r = test::run_game({"--shot=/no/such/folder/shot.png", "--shot-frame=2"});
     EXPECT_NE(r.exit_code, 0);
     EXPECT_NE(r.err.find("cannot save the frame to /no/such/folder/shot.png"), std::string::npos) << r.err;
 }

@@ -59,7 +59,7 @@ void listed(App& app, const std::vector<std::string>& keys) {
 // The program's own report, line by line on its output and in its file, and
 // it ends by itself. No sound file ships, so there is nothing to count.
 TEST(SoundTestRun, SelftestReportsAndQuits) {
-    test::GameRun r = test::run_game({"--selftest-audio"}, {.timeout_s = 30});
+    test::GameRun r = test::run_game({"--selftest-audio"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string report =
         "s_ listed 0, loaded 0, 0 s\n"

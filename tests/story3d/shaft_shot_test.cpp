@@ -37,7 +37,7 @@ Image halved(const Image& img) {
 }
 
 void expect_shot(const std::vector<std::string>& words, int frame, const std::string& golden) {
-    const test::GameRun r = test::shoot(words, frame, {.timeout_s = 120});
+    const test::GameRun r = test::shoot(words, frame, {});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(r.shot.width(), 1280);
     ASSERT_EQ(r.shot.height(), 720);
@@ -79,14 +79,14 @@ TEST_P(ShaftShot, AtTheChest) {
 INSTANTIATE_TEST_SUITE_P(Themes, ShaftShot, testing::Range(0, ShaftThemes::COUNT));
 
 TEST(ShaftHostRun, SaysWhyNoPictureWasSaved) {
-    const test::GameRun bad = test::run_game(
-        {"--shaft=1", "--shot=/no/such/folder/shaft.png", "--shot-frame=2"}, {.timeout_s = 60});
+    const test::GameRun bad =
+        test::run_game({"--shaft=1", "--shot=/no/such/folder/shaft.png", "--shot-frame=2"}, {});
     EXPECT_NE(bad.exit_code, 0);
     EXPECT_NE(bad.err.find("/no/such/folder/shaft.png"), std::string::npos) << bad.err;
 
     const std::string late = testing::TempDir() + "/shaft_late.png";
-    const test::GameRun early = test::run_game(
-        {"--shaft=0", "--shaft-auto", "--shot=" + late, "--shot-frame=9000"}, {.timeout_s = 90});
+    const test::GameRun early =
+        test::run_game({"--shaft=0", "--shaft-auto", "--shot=" + late, "--shot-frame=9000"}, {});
     EXPECT_EQ(early.exit_code, 1) << early.err;
     EXPECT_NE(early.err.find("before --shot-frame=9000"), std::string::npos) << early.err;
 }

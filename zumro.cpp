@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "racing/game.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
 #include "scripts/main.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     GameFactory games = StubGames::factory();
     games.classic = make_game_node<cave::Game>;
     games.physics = make_game_node<dig::DigScene>;
+    games.racing = make_game_node<race::Game>;
     tree.root()->add_child(std::make_unique<App>(AppDeps{.platform = &platform,
                                                          .data_dir = Files::data_dir(),
                                                          .clock = &clock,

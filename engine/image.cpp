@@ -43,10 +43,13 @@ Image Image::load_from_memory(const uint8_t* data, size_t size, std::string* rea
     return from_stb(px, w, h, reason);
 }
 
-ImageResult Image::save_png(const std::string& path) const {
-    if (empty()) return {false, "empty image"};
+namespace {
+
+// Writes beside the path, then renames over it: a reader never sees half a file.
+template <class Write>
+ImageResult write_whole(const std::string& path, Write write) {
     std::string tmp = path + ".part";
-    if (!stbi_write_png(tmp.c_str(), _w, _h, _c, _px.data(), _w * _c)) {
+    if (!write(tmp.c_str())) {
         std::remove(tmp.c_str());
         return {false, "cannot write " + tmp};
     }
@@ -57,6 +60,21 @@ ImageResult Image::save_png(const std::string& path) const {
         return {false, "cannot rename to " + path + ": " + ec.message()};
     }
     return {true, ""};
+}
+
+}  // namespace
+
+ImageResult Image::save_png(const std::string& path) const {
+    if (empty()) return {false, "empty image"};
+    return write_whole(path,
+                       [&](const char* tmp) { return stbi_write_png(tmp, _w, _h, _c, _px.data(), _w * _c); });
+}
+
+ImageResult Image::save_jpg(const std::string& path, int quality) const {
+    if (empty()) return {false, "empty image"};
+    int q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
+    // stb's JPEG writer takes 1 to 4 channels and ignores alpha.
+    return write_whole(path, [&](const char* tmp) { return stbi_write_jpg(tmp, _w, _h, _c, _px.data(), q); });
 }
 
 void Image::flip_vertical() {

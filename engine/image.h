@@ -3,6 +3,7 @@
 //   Image img = Image::load("art/plat/sun.png");   // PNG or JPEG; empty on failure
 //   if (!img.empty()) { ... }
 //   auto r = img.save_png("/tmp/out.png");         // r.ok, r.reason
+//   img.save_jpg("/tmp/out.jpg", 90);              // quality 1..100; alpha dropped
 //
 // No GL; any thread (each Image is its own). Decoding uses stb_image from the
 // system library.
@@ -30,6 +31,9 @@ public:
 
     // Writes a PNG whole, or not at all (written beside, then renamed).
     ImageResult save_png(const std::string& path) const;
+    // Writes a JPEG of the colour channels (quality clamped to 1..100), whole
+    // or not at all. The same pixels and quality give the same bytes.
+    ImageResult save_jpg(const std::string& path, int quality = 90) const;
 
     bool empty() const { return _w <= 0 || _h <= 0; }
     int width() const { return _w; }

@@ -37,6 +37,7 @@ enum class Key : int {
     ENTER = 40, ESCAPE = 41, BACKSPACE = 42, TAB = 43, SPACE = 44,
     MINUS = 45, EQUALS = 46,
     F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    PAGE_UP = 75, PAGE_DOWN = 78,
     RIGHT = 79, LEFT = 80, DOWN = 81, UP = 82,
     KP_ENTER = 88,
     LCTRL = 224, LSHIFT = 225, LALT = 226, RCTRL = 228, RSHIFT = 229, RALT = 230,

@@ -20,6 +20,10 @@
 //
 // A mode's node calls back_to_menu, back_from_platformer or back_from_racing
 // from its own handlers; the node is released at the end of the frame.
+// The story journey (start_story) is run by its driver (scripts/story_driver)
+// through the shell's StoryDriver::Shell operations: cutscenes go over the
+// menu layer as the shell's own children, story chapters and dig levels
+// under the stage like any mode.
 // Main thread only. Nothing throws: a missing or broken save gives defaults.
 #pragma once
 
@@ -37,8 +41,11 @@
 #include "scripts/frame_watchdog.h"
 #include "scripts/game_node.h"
 #include "scripts/menu_host.h"
+#include "scripts/pages_host.h"
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
+#include "scripts/sound_test_pages.h"
+#include "scripts/story_driver.h"
 #include "scripts/stub_games.h"
 #include "scripts/updater.h"
 
@@ -46,6 +53,7 @@ namespace zumro {
 
 class Font;
 class Menu;
+class MenuPages;
 
 struct AppDeps {
     AppPlatform* platform = nullptr;  // required
@@ -62,11 +70,16 @@ struct AppDeps {
     std::function<std::unique_ptr<Updater>()> make_updater{};
 };
 
-class App : public Node, public AppHost, public MenuHost, public UnhandledInput {
+class App : public Node,
+            public AppHost,
+            public MenuHost,
+            public PagesHost,
+            public UnhandledInput,
+            public StoryDriver::Shell {
 public:
     static constexpr Color CLEAR{0.02f, 0.015f, 0.015f, 1};
     static constexpr int64_t RETURN_INPUT_PAUSE_MS = 250;
-    static constexpr int STORY_STEPS = 21;
+    static constexpr int STORY_STEPS = StoryMode::STEP_COUNT;
 
     explicit App(AppDeps deps);
     ~App() override;
@@ -85,30 +98,53 @@ public:
 
     // What the menu asks of the shell.
     bool game_running() const override { return game != nullptr; }
+    bool picture_scene_showing() const override { return story.cut() != nullptr; }
     int64_t input_paused_until() const override { return ignore_input_until; }
     void menu_music() override { _menu_music(); }
     int open_plat_world() const override { return plat_world; }
     int open_sound_group() const override { return sound_group; }
     int open_voice_section() const override { return voice_section; }
 
+    // What the menu's pages ask of the shell.
+    bool is_mobile_build() const override;
+    Updater* update_checker() override { return updater; }
+    std::string story_sub() const override { return _story_sub(); }
+    void set_last_game_row(int row) override { last_game_row = row; }
+    void set_plat_world(int world) override { plat_world = world; }
+
     void ready() override;
     void process(double delta) override;
     void unhandled_input(InputEvent& e) override;
 
     // Starting a play mode.
-    void start_classic(const std::string& mode = "");
-    void start_platformer(int g);
-    void start_racing(int g);
-    void start_physics(bool dev = false);
-    void start_story(bool restart = false);
+    void start_classic(const std::string& mode = "") override;
+    void start_platformer(int g) override;
+    void start_racing(int g) override;
+    void start_physics(bool dev = false) override;
+    void start_story(bool restart = false) override;
     void _enter_game(GameNode made, const std::string& kind);
     void _menu_music();
     std::string _story_sub() const;
 
+    // The story journey: the driver runs its steps through the operations below.
+    StoryDriver story{*this};
+    Node* story_cut() const { return story.cut(); }
+    void story_end() { story.end(); }
+    cave::CaveList story_cave_list() override;
+    void hide_menu() override;
+    void story_music(const std::string& key) override;
+    Node* show_cutscene(std::vector<CutscenePage> pages, std::function<void()> finished,
+                        std::function<void()> cancelled) override;
+    void release_cutscene(Node* cut) override;
+    void start_story_game(const std::string& kind, const GameOrders& orders) override;
+    void release_story_game() override;
+    void defer(std::function<void()> fn) override { call_deferred(std::move(fn)); }
+    AppHost* story_host() override { return this; }
+
     // Render level and fullscreen.
-    void apply_touch_options();
+    void apply_touch_options() override;
     void apply_render_level();
-    bool is_fullscreen() const;
+    bool is_fullscreen() const override;
 
     // Milliseconds of the shell's clock (frame time under a fixed step).
     int64_t now_ms() const override;
@@ -127,10 +163,12 @@ public:
     int shot_frame = -1;
     int sound_group = 0;
     int voice_section = 0;
+    std::unique_ptr<SoundTestPages> sound_test;  // the sound, music and voice test pages
     FrameWatchdog watchdog;
     uint64_t frame = 0;
     int64_t last_back_ms = -1000;
     Updater* updater = nullptr;
+    std::unique_ptr<MenuPages> pages;  // the menu's pages
 
 private:
     void _return_common();

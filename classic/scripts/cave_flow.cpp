@@ -113,6 +113,8 @@ CaveFlow::CaveFlow(Env e) : env(std::move(e)) {
     env.fx->attach(*this);
     if (env.menu) {
         env.menu->on_chosen = [this](int i) {
+            // A second press that reached the menu before it was hidden.
+            if (state != CaveState::menu) return;
             menu_visible = false;
             hud_visible = true;
             _begin_cave(i, true);
@@ -144,6 +146,7 @@ void CaveFlow::start(CaveOptions o, CaveList caves) {
     }
     level_no = opt.level_no(static_cast<int>(levels.size()));
     if (env.menu) env.menu->setup(levels);
+    if (!opt.dev_mode.empty() && game_mode.empty() && !is_story_run()) game_mode = opt.dev_mode;
 
     const CaveProgressResult loaded = progress.load_from(env.save_path);
     if (!loaded.ok && opt.developer_run()) std::printf("cave game: %s\n", loaded.reason.c_str());

@@ -83,7 +83,7 @@ public:
         Progress* app_progress = nullptr;  // the shell's record; null when stand-alone
         CaveSound* sound = nullptr;
         CaveFx* fx = nullptr;
-        CaveMenu* menu = nullptr;
+        CaveMenuPort* menu = nullptr;
         CaveHost* host = nullptr;
         std::string save_path;  // the cave progress file
         std::function<std::unique_ptr<CaveBuilder>()> make_builder;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "classic/scripts/modes.h"
 #include "engine/cmdline.h"
 
 namespace zumro::cave {
@@ -71,6 +72,11 @@ CaveOptions CaveOptions::read(const std::vector<std::string>& words) {
         } else if (auto v = after(w, "--result=")) {
             o.dev_result = world_value(*v, "--result=", o.notes);
             o.dev_no_save = true;
+        } else if (auto v = after(w, "--mode=")) {
+            if (std::find(Modes::IDS.begin(), Modes::IDS.end(), *v) != Modes::IDS.end())
+                o.dev_mode = *v;
+            else
+                o.notes.push_back("--mode=" + *v + ": no such play mode; ignored");
         }
     }
     return o;

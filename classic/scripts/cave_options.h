@@ -41,6 +41,10 @@ struct CaveOptions {
     int dev_world = -1;
     int dev_story = -1;
     int dev_result = -1;
+    // --mode=NAME: a play mode for a run the shell started without one
+    // ("time", "dark", "endless", "daily"), so that every mode's screens can
+    // be reached from the command line; "" for none.
+    std::string dev_mode;
     std::vector<std::string> notes;
 
     static CaveOptions read(const std::vector<std::string>& words);

@@ -7,7 +7,7 @@
 //              manager or the game's own players behind it)
 //   CaveFx     particles, rings, squashes and the feedback strengths that
 //              events raise
-//   CaveMenu   the cave menu: a world list and a cave grid fed keys; it
+//   CaveMenuPort  the cave menu: a world list and a cave grid fed keys; it
 //              reports a chosen cave and Escape on the world list
 //   CaveHost   what only the node can do: leave, end a story chapter, set
 //              up the camera and light of a new attempt, the window, the
@@ -76,9 +76,9 @@ public:
     virtual void update(double /*delta*/) {}
 };
 
-class CaveMenu {
+class CaveMenuPort {
 public:
-    virtual ~CaveMenu() = default;
+    virtual ~CaveMenuPort() = default;
     virtual void setup(const CaveList& caves) = 0;
     // Before every showing: the stars to show and the touch wording.
     virtual void set_stars(const StarsMap& stars, bool touch_mode) = 0;

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "classic/scripts/cave_screen_art.h"
 #include "classic/scripts/game_caves.h"
 #include "classic/scripts/levels.h"
+#include "classic/scripts/story.h"
+#include "engine/app_loop.h"
 #include "engine/cmdline.h"
 #include "engine/files.h"
 #include "engine/font.h"
 #include "engine/scene_tree.h"
 #include "engine/ui_button.h"
+#include "engine/ui_picture.h"
 #include "engine/window.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
@@ -20,26 +24,16 @@ namespace zumro::cave {
 
 namespace {
 
-// The lamp's picture: white, its alpha falling from the centre to 256 px
-// out (1 at the centre, 0.75 at 0.35, 0.22 at 0.7, 0 from 1 on).
+// The lamp's picture: white, its alpha falling from the centre to 256 px out.
 Image lamp_gradient() {
     constexpr int N = 512;
-    constexpr float STOPS[][2] = {{0.0f, 1.0f}, {0.35f, 0.75f}, {0.7f, 0.22f}, {1.0f, 0.0f}};
     Image img(N, N, 4);
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
             const float t = std::hypot(x + 0.5f - N / 2.0f, y + 0.5f - N / 2.0f) / (N / 2.0f);
-            float a = 0;
-            for (int s = 0; s < 3; ++s) {
-                if (t >= STOPS[s][0] && t <= STOPS[s + 1][0]) {
-                    const float k = (t - STOPS[s][0]) / (STOPS[s + 1][0] - STOPS[s][0]);
-                    a = STOPS[s][1] + (STOPS[s + 1][1] - STOPS[s][1]) * k;
-                    break;
-                }
-            }
             uint8_t* p = img.pixel(x, y);
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(CaveCamera::lamp_alpha(t), 0.0f, 1.0f) * 255));
         }
     }
     return img;
@@ -54,6 +48,18 @@ TextStyle label(float size, Color col, float outline, TextAlign align) {
     st.direction = TextDirection::RTL;
     st.align = align;
     return st;
+}
+
+// The drawn stand-in of a chapter card lies under the story screen's
+// darker shade.
+constexpr float CARD_GAIN = 1.8f;
+constexpr float CARD_SHARE = 0.62f;  // of the screen's height, down to the text box
+
+// A picture placed in a box as a Picture widget would place it.
+void draw_picture(Canvas& c, const Texture& tex, PictureFit fit, Rect2 box) {
+    const Picture::Placement p = Picture::place(
+        fit, box.size, Vec2(static_cast<float>(tex.width()), static_cast<float>(tex.height())));
+    c.draw_texture_rect(tex.ref(), {box.pos + p.dst.pos, p.dst.size}, Color(), {.src = p.src});
 }
 
 // By PauseRow.
@@ -158,14 +164,24 @@ void Game::ready() {
     _hero_link = std::make_unique<HeroLink>(*this);
     _hero.load_poses();
     _hero.setup_rig(!opt.no_rig && (!app || app->progress().hero_puppet), opt.rig_dev_dir);
+    _renderer.font = _font;
     _renderer.draw_hero = [this](Canvas& c, Vec2 pos) { _hero.draw(c, pos, _flow->sim, _hero_view()); };
     _sound = CaveAudio::make(app ? app->audio() : nullptr);
     // The puppet makes its own footfalls and scoops; without it the events sound.
     _sound->hero_puppet = _hero.rig != nullptr;
-    _fx = std::make_unique<CaveEffects>();
+    // With a fixed frame step (shots, tests) the particles repeat as well.
+    CaveEffects::Uniform rand01;
+    if (AppLoop::fixed_step_from_env()) {
+        auto rng = std::make_shared<Random>(0x5eed5ULL);
+        rand01 = [rng] { return rng->next_double(); };
+    }
+    _fx = std::make_unique<CaveEffects>(std::move(rand01));
     _fx->on_dig = [this](int dir) { _hero.on_dig(dir); };
     _fx->on_step = [this] { _hero.on_step(_flow->sim, *_hero_link); };
-    _menu = std::make_unique<CaveMenuList>();
+    _menu = std::make_unique<CaveMenu>();
+    // Before the touch controls, so that their buttons lie over the menu's.
+    _menu_view = _ui->add_child(std::make_unique<CaveMenuView>(*_menu, _font));
+    _menu_view->visible = false;
     CaveFlow::Env env;
     env.app_progress = app ? &app->progress() : nullptr;
     env.sound = _sound.get();
@@ -223,13 +239,21 @@ void Game::_refit() {
 void Game::process(double delta) {
     if (!_flow) return;
     CaveFlow& f = *_flow;
+    const bool was_complete = f.sim.level_complete;
     f.frame(delta);
+    if (f.opt.dev_replay && !was_complete && f.sim.level_complete && f.has_cave()) {
+        // A developer run says when a stored solution has played through.
+        std::printf("cave game: replay of %s complete at tick %d\n", f.cave().id.c_str(), f.sim.ticks);
+        std::fflush(stdout);
+    }
     _sound->frame(delta);
     if (f.sim.usable()) {
         const double frac = f.clock.fraction();
         _cam.follow(f.sim, frac, f.fb.shake, delta, _view);
         _cam.update_lamp(f.sim, f.was_moving, f.anim, delta);
     }
+    _menu_view->visible = f.menu_visible;
+    _menu_view->set_rect({{_menu_x(), 0}, {1280, 720}});
     _sync_pause_panel();
     _sync_touch();
     if (!f.opt.shot_path.empty() && f.frame_no == f.opt.shot_frame)
@@ -307,16 +331,29 @@ void Game::draw(Canvas& c) {
         c.set_layer(Canvas::WORLD_LAYER);
         c.set_view(Canvas::WORLD_LAYER, _cam.cam.view_xform(vp));
         c.set_modulate(f.ambient);
-        if (CaveCamera::lamp_visible(f.sim) && _lamp.ok()) {
+        const bool lamp_on = CaveCamera::lamp_visible(f.sim) && _lamp.ok();
+        const Vec2 lamp_at = _cam.lamp_position(f.sim, f.clock.fraction());
+        const float energy = static_cast<float>(CaveCamera::lamp_energy(f.fb.flash, f.anim));
+        if (lamp_on) {
             Light2D lamp;
-            lamp.pos = _cam.lamp_position(f.sim, f.clock.fraction());
+            lamp.pos = lamp_at;
             lamp.texture = _lamp.ref();
             lamp.color = CaveCamera::LAMP_COLOR;
-            lamp.energy = static_cast<float>(CaveCamera::lamp_energy(f.fb.flash, f.anim));
+            lamp.energy = energy;
             lamp.scale = f.lamp_scale;
             c.add_light(lamp);
         }
-        _renderer.draw(c, f.sim, _cam.cam.visible_rect(vp), f.clock.fraction(), f.enemy_face);
+        CaveFrame frame{.centre = _cam.cam.get_screen_center(),
+                        .view = vp,
+                        .zoom = _cam.cam.get_zoom(),
+                        .frac = f.clock.fraction(),
+                        .anim = f.anim,
+                        .fx = _fx.get(),
+                        .enemy_face = &f.enemy_face};
+        frame.hero_light = CaveCamera::hero_light(f.ambient, lamp_on, energy, f.lamp_scale, lamp_at,
+                                                  _cam.focus_world(f.sim, frame.frac));
+        _renderer.use_skin(f.skin_name);
+        _renderer.draw(c, f.sim, frame);
         _fx->draw(c);
     }
     c.set_layer(UI_LAYER);
@@ -325,11 +362,19 @@ void Game::draw(Canvas& c) {
 
 void Game::_draw_screen(Canvas& c, Vec2 vp) {
     const CaveFlow& f = *_flow;
+    if (f.menu_visible) _draw_menu_screen(c, vp);
+    // The first cave of a special mode is still being built: nothing to show
+    // beneath the loading banner yet.
+    if (f.state == CaveState::loading && !f.sim.usable()) {
+        CaveScreenArt::backdrop(c, {{0, 0}, vp}, 0, f.anim);
+        c.draw_rect({{0, 0}, vp}, Color(0, 0, 0, 0.35f));
+    }
     if (f.fb.flash > 0)
         c.draw_rect({{0, 0}, vp}, Color(1.0f, 0.72f, 0.4f, static_cast<float>(0.3 * f.fb.flash)));
     if (!_font) return;
     Font& font = *_font;
-    if (f.hud_visible && f.state != CaveState::menu) {
+    // Without a cave there is nothing for the line to count.
+    if (f.hud_visible && f.state != CaveState::menu && f.sim.usable()) {
         TextStyle st = label(26, Color(1, 0.93f, 0.78f), 6, TextAlign::RIGHT);
         font.draw(c, {vp.x - 18, 10 + font.ascent(26)}, f.hud_text(), st);
     }
@@ -339,20 +384,80 @@ void Game::_draw_screen(Canvas& c, Vec2 vp) {
         st.wrap = true;
         font.draw(c, {30, 52 + font.ascent(25)}, cap, st);
     }
+    float banner_bottom = vp.y / 2;
     if (!f.banner.empty()) {
         TextStyle st = label(44, Color(1, 0.95f, 0.8f), 10, TextAlign::CENTER);
         st.max_width = st.box_width = vp.x;
         st.wrap = true;
         const Vec2 size = font.measure(f.banner, st);
         font.draw(c, {0, (vp.y - size.y) / 2 + font.ascent(44)}, f.banner, st);
+        banner_bottom = (vp.y + size.y) / 2;
     }
+    if (f.state == CaveState::loading) _draw_loading(c, vp, banner_bottom);
     if (f.story.visible) _draw_story(c, vp);
-    if (f.menu_visible && _menu) _menu->draw(c, font, vp);
+}
+
+void Game::_draw_loading(Canvas& c, Vec2 vp, float banner_bottom) {
+    CaveScreenArt::loading(c, {vp.x / 2, banner_bottom + 46}, _flow->anim);
+}
+
+void Game::_draw_menu_screen(Canvas& c, Vec2 vp) {
+    const Rect2 screen{{0, 0}, vp};
+    if (const Texture* bg = _ui_tex("ui_title_bg.jpg")) {
+        draw_picture(c, *bg, PictureFit::COVER, screen);
+    } else {
+        // A grid shows its world's cave; the world list the first.
+        const int w = _menu->page() == CaveMenu::Page::caves ? _menu->world() : 0;
+        CaveScreenArt::backdrop(c, screen, w, _flow->anim);
+    }
+    c.draw_rect(screen, Color(0, 0, 0, 0.35f));
+    const Rect2 box{{_menu_x() + 880, 30}, {360, 240}};
+    if (const Texture* logo = _ui_tex("ui_logo.png")) {
+        draw_picture(c, *logo, PictureFit::KEEP_CENTERED, box);
+    } else if (_font) {
+        CaveScreenArt::logo(c, *_font, box);
+    }
+}
+
+float Game::_menu_x() const {
+    const float shift = std::max(0.0f, (_view.x - 1280) / 2);
+    if (_touch && _touch->visible) return std::min(shift, _view.x - 1644);
+    return shift;
+}
+
+const Texture* Game::_picture(const std::string& res_path) {
+    auto it = _pictures.find(res_path);
+    if (it == _pictures.end()) {
+        auto tex = std::make_unique<Texture>(Assets::load_texture(res_path));
+        if (!tex->ok()) tex.reset();
+        it = _pictures.emplace(res_path, std::move(tex)).first;
+    }
+    return it->second.get();
+}
+
+const Texture* Game::_ui_tex(const std::string& file) {
+    return _picture("classic/art/ui/" + file);
+}
+
+const Texture* Game::_chapter_card(int n) {
+    return _picture(Story::card_path(Story::chapter_of(n).card));
 }
 
 void Game::_draw_story(Canvas& c, Vec2 vp) {
     const CaveFlow& f = *_flow;
     Font& font = *_font;
+    if (!f.story.card.empty()) {
+        if (const Texture* card = _picture(Story::card_path(f.story.card))) {
+            draw_picture(c, *card, PictureFit::COVER, {{0, 0}, vp});
+        } else {
+            // The card's stand-in: the chapter's world drawn in the part
+            // of the screen above the text box, the rock going on beneath.
+            const int w = f.has_cave() ? f.cave().world : 0;
+            const Color rock = CaveScreenArt::palette(w).near_rock;
+            c.draw_rect({{0, 0}, vp}, Color(rock.r * CARD_GAIN, rock.g * CARD_GAIN, rock.b * CARD_GAIN));
+            CaveScreenArt::backdrop(c, {{0, 0}, {vp.x, vp.y * CARD_SHARE}}, w, f.anim, CARD_GAIN);
+        }
+    }
     c.draw_rect({{0, 0}, vp}, Color(0, 0, 0, 0.62f));
     const float x0 = std::max(0.0f, (vp.x - 1280) / 2);
     TextStyle title = label(40, Color(1, 0.9f, 0.6f), 8, TextAlign::CENTER);

@@ -12,9 +12,11 @@
 // The node holds no rule: the flow (CaveFlow) decides, the node feeds it the
 // frame time and the keys and draws what it holds: the cave through the
 // renderer under the camera, ambient light and lamp with the event effects
-// over it (CaveEffects), then the heads-up
-// line, banner, lesson caption, story screen, cave menu, pause panel and the
-// touch controls on screen layer 10. Developer options come from CmdLine (see CaveOptions);
+// over it (CaveEffects), then the heads-up line, banner, lesson caption,
+// story screen (over its chapter card), loading mark, the cave menu's screen
+// (CaveMenuView over the title background and logo), pause panel and the
+// touch controls on screen layer 10. A missing picture is drawn by
+// CaveScreenArt. Developer options come from CmdLine (see CaveOptions);
 // `--shot=PATH --shot-frame=N` saves frame N and quits.
 //
 // Sound goes through the shell's sound manager, or the game's own files
@@ -25,6 +27,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +37,8 @@
 #include "classic/scripts/cave_effects.h"
 #include "classic/scripts/cave_flow.h"
 #include "classic/scripts/cave_hero.h"
-#include "classic/scripts/cave_menu_list.h"
+#include "classic/scripts/cave_menu.h"
+#include "classic/scripts/cave_menu_view.h"
 #include "classic/scripts/cave_renderer.h"
 #include "engine/input_router.h"
 #include "engine/node.h"
@@ -84,6 +88,16 @@ public:
     CaveAudio& sound() { return *_sound; }
     CaveEffects& effects() { return *_fx; }
     const CaveRenderer& renderer() const { return _renderer; }
+    CaveMenu& menu() { return *_menu; }
+    CaveMenuView* menu_view() { return _menu_view; }
+
+    // A picture of classic/art/ui, or null when it is missing or unreadable.
+    const Texture* _ui_tex(const std::string& file);
+    // The card of chapter row n, or null.
+    const Texture* _chapter_card(int n);
+    // Where the menu's 1280 x 720 content lies across the view: centred,
+    // or pushed left to leave room for the touch buttons.
+    float _menu_x() const;
 
 private:
     struct Host;
@@ -95,13 +109,19 @@ private:
     void _sync_touch();
     void _draw_screen(Canvas& c, Vec2 vp);
     void _draw_story(Canvas& c, Vec2 vp);
+    void _draw_menu_screen(Canvas& c, Vec2 vp);
+    void _draw_loading(Canvas& c, Vec2 vp, float banner_bottom);
+    // A resource picture, loaded once; misses are remembered too.
+    const Texture* _picture(const std::string& res_path);
 
     std::unique_ptr<Host> _host;
     std::unique_ptr<HeroLink> _hero_link;
     CaveHero _hero;
     std::unique_ptr<CaveAudio> _sound;
     std::unique_ptr<CaveEffects> _fx;
-    std::unique_ptr<CaveMenuList> _menu;
+    std::unique_ptr<CaveMenu> _menu;
+    CaveMenuView* _menu_view = nullptr;
+    std::map<std::string, std::unique_ptr<Texture>> _pictures;
     std::unique_ptr<CaveFlow> _flow;
     std::unique_ptr<InputRouter> _own_router;
     std::shared_ptr<Font> _font;

@@ -50,7 +50,7 @@ struct FakeHost : CaveHost {
     void gear_shifted(int g, std::string_view) override { gears.push_back(g); }
 };
 
-struct FakeMenu : CaveMenu {
+struct FakeMenu : CaveMenuPort {
     std::vector<std::string> shown;  // "worlds:1", "caves:0:3"
     std::vector<Key> keys;
     StarsMap stars;

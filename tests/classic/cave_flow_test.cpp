@@ -5,6 +5,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include "classic/scripts/cave_menu.h"
 #include "engine/atomic_file.h"
 #include "scripts/progress.h"
 #include "tests/classic/cave_flow_fixture.h"
@@ -261,6 +262,8 @@ TEST(CaveFlowOptions, TheStartFollowsTheOptions) {
         {{"--world=9"}, CaveState::menu, "worlds:0", 0},
         {{"--story=1"}, CaveState::story, "", ICE1},
         {{"--result=0"}, CaveState::story, "", MINE1},
+        {{"--mode=daily"}, CaveState::loading, "", 0},
+        {{"--mode=time", "--menu"}, CaveState::menu, "worlds:0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -270,6 +273,12 @@ TEST(CaveFlowOptions, TheStartFollowsTheOptions) {
         EXPECT_EQ(r.menu.last(), c.menu);
         EXPECT_EQ(r.flow->level_no, c.level_no);
     }
+    // A mode the shell wrote stays; --mode= only fills an empty one.
+    FlowRig r("mode");
+    r.flow->game_mode = "dark";
+    r.start({"--mode=endless", "--menu"});
+    EXPECT_EQ(r.flow->game_mode, "dark");
+    EXPECT_EQ(r.flow->state, CaveState::menu);
 }
 
 TEST(CaveFlowOptions, StoryAndResultShowTheirScreensOverTheirCave) {
@@ -562,6 +571,43 @@ TEST(CaveFlowStory, GameOverThenEnterRestartsTheChapterCaveFromScratchWithoutIts
     EXPECT_EQ(r.flow->sim.lives, 3);
 }
 
+TEST(CaveFlowStory, PagesTurnWithEnterOrSpaceEachSayingItsLine) {
+    FlowRig r("paging");
+    r.start({"--menu"});
+    r.menu.on_chosen(MINE1);  // world 0's chapter intro: four pages
+    ASSERT_EQ(r.flow->state, CaveState::story);
+    const ChapterRow& ch = Story::CHAPTERS[0];
+    ASSERT_EQ(r.flow->story.pages.size(), ch.intro.size());
+    EXPECT_EQ(r.flow->story.card, std::string(ch.card));
+    EXPECT_EQ(r.flow->story_hint(), "Enter ◂ 1 / 4");
+    EXPECT_FALSE(r.flow->hud_visible);
+    const Key turns[] = {Key::ENTER, Key::KP_ENTER, Key::SPACE};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(r.flow->key(Key::ENTER, true, true)) << "a key repeat turns no page";
+        EXPECT_FALSE(r.flow->key(Key::RIGHT, true, false)) << "directions do nothing here";
+        r.press(turns[k]);
+        EXPECT_EQ(r.flow->story.idx, k + 1);
+        EXPECT_EQ(r.flow->story.pages[static_cast<size_t>(k + 1)],
+                  std::string(ch.intro[static_cast<size_t>(k + 1)]));
+        EXPECT_EQ(r.sound.calls.back(), "say:" + Story::voice_id(0, "intro", k + 2));
+    }
+    r.flow->touch_visible = true;
+    EXPECT_EQ(r.flow->story_hint(), "موافق ◂ 4 / 4");
+    r.press(Key::ENTER);
+    EXPECT_EQ(r.flow->state, CaveState::intro) << "the continuation starts the cave";
+    EXPECT_TRUE(r.flow->hud_visible);
+    EXPECT_FALSE(r.flow->story.visible);
+
+    // Escape on a page stops the voice and opens the menu at the cave.
+    FlowRig e("paging_escape");
+    e.start({"--menu"});
+    e.menu.on_chosen(MINE1);
+    e.press(Key::ESCAPE);
+    EXPECT_EQ(e.flow->state, CaveState::menu);
+    EXPECT_EQ(e.menu.last(), "caves:0:" + std::to_string(MINE1));
+    EXPECT_TRUE(e.sound.heard("stop_voice"));
+}
+
 TEST(CaveFlowStory, IndexesOutsideTheListAreDropped) {
     FlowRig r("chapter_bad");
     r.flow->story_caves = {99, -1};
@@ -694,6 +740,124 @@ TEST(CaveFlowSpecial, LeavingDuringABuildCancelsAndJoinsIt) {
     ASSERT_TRUE(real.builder);
     real.finish();
     EXPECT_FALSE(real.builder);
+}
+
+TEST(CaveFlowSpecial, SummariesWeighTheStoredBestsByDate) {
+    struct Case {
+        const char* what;
+        std::string mode;
+        std::string file;   // the progress file before the visit
+        bool lose;          // lose every life in the first cave instead of finishing it
+        std::string page;   // "%d" stands for the run's score
+        std::string daily;  // the day's best on disk afterwards, as "key score"
+    } cases[] = {
+        {"a best of an earlier day is replaced by the first score of this one", "daily",
+         R"({"modes":{"daily":{"key":"2026-03-06","score":9999}}})", false,
+         "مغارة اليوم (2026-03-07)\nنقاطك: %d\nأفضل نتيجة لك اليوم: %d\nبكرا بتجي مغارة جديدة",
+         "2026-03-07 %d"},
+        {"a higher best of the same day stays", "daily",
+         R"({"modes":{"daily":{"key":"2026-03-07","score":9999}}})", false,
+         "مغارة اليوم (2026-03-07)\nنقاطك: %d\nأفضل نتيجة لك اليوم: 9999\nبكرا بتجي مغارة جديدة",
+         "2026-03-07 9999"},
+        {"a day lost at once scores nothing and stores nothing", "daily", "{}", true,
+         "مغارة اليوم (2026-03-07)\nنقاطك: 0\nأفضل نتيجة لك اليوم: 0\nبكرا بتجي مغارة جديدة", ""},
+        {"the endless run lost in its first cave shows the stored best", "endless",
+         R"({"modes":{"endless":7}})", true, "خلّصت 0 مغارة\nالنقاط: 0\nأفضل نتيجة لك: 7 مغارة", ""},
+    };
+    const auto fill = [](std::string t, int score) {
+        for (size_t at = t.find("%d"); at != std::string::npos; at = t.find("%d"))
+            t.replace(at, 2, std::to_string(score));
+        return t;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlowRig r("summary");
+        ASSERT_TRUE(write_file_atomic(r.save_path(), c.file).ok);
+        r.builds->ready = true;
+        r.builds->cave = walk_cave("gen", 0, 5);
+        r.flow->game_mode = c.mode;
+        r.start({});
+        r.flow->frame(0.016);
+        ASSERT_EQ(r.flow->state, CaveState::intro);
+        if (c.lose) {
+            while (r.flow->state != CaveState::gameover) {
+                ASSERT_TRUE(r.run_to(CaveState::play));
+                ASSERT_TRUE(r.die());
+                r.press(Key::ENTER);
+            }
+            r.press(Key::ENTER);
+        } else {
+            ASSERT_TRUE(r.finish_cave());
+            ASSERT_TRUE(r.to_result());
+            r.page_out();  // the result and the chapter's closing pages
+        }
+        ASSERT_EQ(r.flow->story.title, std::string(Modes::name(c.mode)));
+        const int score = r.flow->carry.score;
+        EXPECT_EQ(r.flow->story.pages.at(0), fill(c.page, score));
+        CaveProgress disk;
+        ASSERT_TRUE(disk.load_from(r.save_path()).ok);
+        const std::string daily =
+            disk.modes && disk.modes->daily
+                ? disk.modes->daily->key + " " + std::to_string(disk.modes->daily->score)
+                : "";
+        EXPECT_EQ(daily, fill(c.daily, score));
+        r.press(Key::ENTER);
+        EXPECT_EQ(r.host.leaves, 1) << "the summary's continuation leaves the game";
+    }
+}
+
+// ---------------------------------------------------------------- time and dark
+
+TEST(CaveFlowModes, TimeAndDarkStarsAreKeptByModeUnlockNothingAndKeepWhatWasThere) {
+    for (const std::string mode : {"time", "dark"}) {
+        SCOPED_TRACE(mode);
+        FlowRig r("modes");
+        ASSERT_TRUE(write_file_atomic(r.save_path(), R"({"mode_stars":{"daily:x":2},"modes":{"endless":4,)"
+                                                     R"("daily":{"key":"2026-03-01","score":50}}})")
+                        .ok);
+        r.flow->game_mode = mode;
+        r.start({});
+        ASSERT_EQ(r.flow->state, CaveState::menu) << "the flow of the full journey";
+        r.choose(MINE1);
+        // The time challenge plays a shorter clock and measures "fast" against it.
+        const int clock = mode == "time" ? Modes::cave_for("time", small_list()[MINE1]).time : 100;
+        EXPECT_EQ(r.flow->level_start_time, clock);
+        EXPECT_EQ(r.flow->sim.time_left, clock);
+        ASSERT_TRUE(r.finish_cave());
+        ASSERT_TRUE(r.to_result());
+        EXPECT_EQ(r.flow->res_stars, 3);
+        EXPECT_TRUE(r.flow->progress.stars.empty()) << "only the journey's stars unlock caves";
+        CaveProgress disk;
+        ASSERT_TRUE(disk.load_from(r.save_path()).ok);
+        ASSERT_TRUE(disk.mode_stars);
+        EXPECT_EQ(*disk.mode_stars, (StarsMap{{"daily:x", 2}, {mode + ":mine1", 3}}));
+        EXPECT_EQ(disk.modes, (ModeBests{4, DailyBest{"2026-03-01", 50}}));
+        r.page_through();
+        EXPECT_EQ(r.flow->level_no, MINE2) << "then the next cave, as in the journey";
+        EXPECT_FALSE(Worlds::is_unlocked(r.flow->levels, MINE2, r.flow->progress.stars));
+    }
+}
+
+TEST(CaveFlowModes, TheMenuTellsTheCavesOwnClockAndTakesOneChoice) {
+    CaveMenu menu;
+    CaveFlow::Env env;
+    env.menu = &menu;
+    env.save_path = temp_dir("menu_clock") + "progress.json";
+    CaveFlow flow(std::move(env));
+    flow.game_mode = "time";
+    CaveList caves = small_list();
+    caves[MINE1].time = 150;
+    flow.start({}, caves);
+    ASSERT_EQ(flow.state, CaveState::menu);
+    menu.show_caves(0, MINE1);
+    EXPECT_EQ(menu.info(), "mine1\nالألماس المطلوب 1  •  الوقت 150 ثانية") << "not the challenge's clock";
+    menu.handle_key(Key::ENTER);
+    ASSERT_EQ(flow.state, CaveState::story) << "world 0's chapter intro";
+    EXPECT_EQ(flow.level_no, MINE1);
+    // A second choice that reaches the menu after it was left does nothing.
+    menu.on_chosen(0);
+    EXPECT_EQ(flow.level_no, MINE1);
+    EXPECT_EQ(flow.state, CaveState::story);
 }
 
 // ---------------------------------------------------------------- texts and saves

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "classic/scripts/cave_screen_art.h"
 #include "classic/scripts/game.h"
 #include "classic/scripts/game_caves.h"
 #include "engine/app_loop.h"
@@ -66,6 +67,35 @@ protected:
         e.key = k;
         e.pressed = pressed;
         return e;
+    }
+
+    static void click(SceneTree& tree, Vec2 at) {
+        for (bool down : {true, false}) {
+            InputEvent m;
+            m.type = InputEvent::Type::MOUSE_BUTTON;
+            m.button = MouseButton::LEFT;
+            m.pressed = down;
+            m.pos = at;
+            tree.feed_input(m);
+        }
+    }
+    // Vertices of the last frame on the screen layer in colour c (alpha ignored).
+    static int drawn(const Canvas& canvas, Color c) {
+        int n = 0;
+        const auto it = canvas.layers().find(Game::UI_LAYER);
+        if (it == canvas.layers().end()) return 0;
+        for (const Vertex& v : it->second.vertices)
+            n += std::abs(v.r - c.r) < 0.004f && std::abs(v.g - c.g) < 0.004f && std::abs(v.b - c.b) < 0.004f;
+        return n;
+    }
+    // The screen layer's vertices inside r, as text, to tell two frames apart.
+    static std::string vertices_in(const Canvas& canvas, Rect2 r) {
+        std::string out;
+        const auto it = canvas.layers().find(Game::UI_LAYER);
+        if (it == canvas.layers().end()) return out;
+        for (const Vertex& v : it->second.vertices)
+            if (r.has_point({v.x, v.y})) out += std::to_string(v.x) + "," + std::to_string(v.y) + ";";
+        return out;
     }
 
     std::unique_ptr<Window> win;
@@ -176,15 +206,7 @@ TEST_F(CaveGameNode, ThePausePanelsButtonsActOnTheFlow) {
     ASSERT_EQ(buttons.size(), 2u) << "stand-alone: resume and the cave menu";
     EXPECT_EQ(buttons[0]->text, "متابعة");
     EXPECT_EQ(buttons[1]->text, "قائمة المغارات");
-    const Vec2 at = buttons[0]->position + buttons[0]->size * 0.5f;
-    for (bool down : {true, false}) {
-        InputEvent m;
-        m.type = InputEvent::Type::MOUSE_BUTTON;
-        m.button = MouseButton::LEFT;
-        m.pressed = down;
-        m.pos = at;
-        tree.feed_input(m);
-    }
+    click(tree, buttons[0]->position + buttons[0]->size * 0.5f);
     EXPECT_EQ(g->flow()->state, CaveState::play);
     loop.step(1.0 / 60);
     buttons.clear();
@@ -275,6 +297,98 @@ TEST_F(CaveGameNode, FreeingTheNodeCancelsAndJoinsABuildInProgress) {
     g->queue_free();
     loop.step(1.0 / 60);
     EXPECT_EQ(log->finished, 1);
+}
+
+TEST_F(CaveGameNode, TheMenuScreenTakesClicksOverItsDrawnBackground) {
+    open();
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--menu"});
+    loop.step(1.0 / 60);
+    ASSERT_EQ(g->flow()->state, CaveState::menu);
+    CaveMenuView* view = g->menu_view();
+    ASSERT_TRUE(view->visible);
+    EXPECT_EQ(view->get_rect().pos.x, 0);
+    ASSERT_EQ(view->slots().size(), 5u);
+    // No title background or logo is shipped: the drawn ones stand in.
+    EXPECT_EQ(g->_ui_tex("ui_title_bg.jpg"), nullptr);
+    EXPECT_GT(drawn(loop.canvas(), CaveScreenArt::palette(0).top), 0);
+
+    // A row opens its world's grid, a tile begins its cave.
+    click(tree, g->menu().entries()[1].rect.pos + Vec2(200, 25));
+    loop.step(1.0 / 60);
+    ASSERT_EQ(view->slots().size(), 20u);
+    EXPECT_GT(drawn(loop.canvas(), CaveScreenArt::palette(1).top), 0) << "the grid shows its world's cave";
+    click(tree, g->menu().entries()[0].rect.pos + Vec2(35, 24));
+    EXPECT_EQ(g->flow()->state, CaveState::story) << "the chapter intro of a world not yet seen";
+    EXPECT_EQ(g->flow()->cave().id, "ice1");
+    loop.step(1.0 / 60);
+    EXPECT_FALSE(view->visible);
+}
+
+TEST_F(CaveGameNode, WithTouchButtonsTheMenuMakesRoomAtTheRight) {
+    open();
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    Game* g = add_game(tree, {"--touch", "--menu"});
+    loop.step(1.0 / 60);
+    loop.step(1.0 / 60);
+    EXPECT_EQ(g->_menu_x(), 1280 - 1644);
+    EXPECT_EQ(g->menu_view()->get_rect().pos.x, 1280 - 1644);
+    EXPECT_EQ(g->menu_view()->hint()->text, "الأسهم للاختيار  •  موافق لفتح العالم  •  رجوع للخروج");
+}
+
+TEST_F(CaveGameNode, AChapterCardThatIsMissingIsDrawnInItsWorldsColours) {
+    open();
+    struct Case {
+        std::vector<std::string> words;
+        bool card;
+    } cases[] = {{{"--story=1"}, true}, {{"--result=1"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        SceneTree tree;
+        ManualClock clock;
+        AppLoop loop(*win, tree, clock);
+        Game* g = add_game(tree, c.words);
+        loop.step(1.0 / 60);
+        ASSERT_EQ(g->flow()->state, CaveState::story);
+        EXPECT_EQ(g->_chapter_card(1), nullptr);
+        // The stand-in is brightened for the darker shade of the story screen.
+        const Color top = CaveScreenArt::palette(1).top;
+        const Color lit(top.r * 1.8f, top.g * 1.8f, top.b * 1.8f);
+        EXPECT_EQ(drawn(loop.canvas(), lit) > 0, c.card);
+    }
+}
+
+TEST_F(CaveGameNode, TheLoadingScreenMovesOnWhileTheBuildRuns) {
+    open();
+    auto log = std::make_shared<BuilderLog>();
+    SceneTree tree;
+    ManualClock clock;
+    AppLoop loop(*win, tree, clock);
+    CmdLine::set(std::vector<std::string>{});
+    auto node = std::make_unique<Game>();
+    node->game_mode = "daily";
+    node->save_path = dir + "progress.json";
+    node->make_builder = [log] { return std::make_unique<FakeBuilder>(log); };
+    Game* g = tree.root()->add_child(std::move(node));
+    // The loading mark's place: under the banner in the middle of the screen.
+    const Rect2 mark{{540, 380}, {200, 120}};
+    std::set<std::string> pictures;
+    for (int i = 0; i < 30; ++i) {
+        loop.step(1.0 / 30);
+        ASSERT_EQ(g->flow()->state, CaveState::loading);
+        pictures.insert(vertices_in(loop.canvas(), mark));
+    }
+    EXPECT_GT(pictures.size(), 10u) << "the gems hop from frame to frame";
+    EXPECT_EQ(g->flow()->frame_no, 30) << "every frame ran while the builder worked";
+    EXPECT_GT(drawn(loop.canvas(), CaveScreenArt::palette(0).top), 0) << "no cave yet: the drawn one";
+    log->ready = true;
+    log->cave = walk_cave("daily", 0, 5);
+    loop.step(1.0 / 30);
+    EXPECT_EQ(g->flow()->state, CaveState::intro);
 }
 
 }  // namespace

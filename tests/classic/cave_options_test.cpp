@@ -55,6 +55,12 @@ TEST(CaveOptions, EachWordAndItsEffect) {
     }
     // Read in order: the last of a word wins.
     EXPECT_EQ(CaveOptions::read({"--level=2", "--level=5"}).level, 5);
+
+    for (const char* mode : {"time", "dark", "endless", "daily"})
+        EXPECT_EQ(CaveOptions::read({std::string("--mode=") + mode}).dev_mode, mode);
+    const CaveOptions bad = CaveOptions::read({"--mode=fast"});
+    EXPECT_EQ(bad.dev_mode, "");
+    EXPECT_EQ(bad.notes, std::vector<std::string>{"--mode=fast: no such play mode; ignored"});
 }
 
 TEST(CaveOptions, AWorldNamingNoCaveIsReportedAndIgnored) {

@@ -121,7 +121,8 @@ TEST(ModeBuilder, CancelledBuildGivesNothing) {
                                       [&](const CaveDef&) -> std::optional<CaveDef> {
                                           ++tries;
                                           inside = true;
-                                          std::this_thread::sleep_for(2ms);
+                                          // Held until the cancel, however slow the machine.
+                                          while (!cancel->load()) std::this_thread::sleep_for(1ms);
                                           return std::nullopt;
                                       },
                                       world, n, seed, count, cancel);

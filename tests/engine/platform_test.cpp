@@ -1,5 +1,6 @@
 // Input translation, the design-canvas fit, files, images and clocks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -213,6 +214,44 @@ TEST(Files, DataFolderListingAndPictures) {
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(Image().save_png(data + "x.png").ok);
     std::filesystem::remove_all(data);
+}
+
+// JPEG: written whole (nothing half-written at the path), the same bytes
+// for the same pixels, and close to them when read back.
+TEST(Image, JpegWrittenWholeAndRepeatable) {
+    std::string dir = std::filesystem::temp_directory_path() / ("zumro_jpg_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Image img(64, 48, 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(img.save_jpg(dir + "/a.jpg", 92).ok);
+    ASSERT_TRUE(img.save_jpg(dir + "/b.jpg", 92).ok);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/a.jpg.part"));
+    EXPECT_EQ(bytes(dir + "/a.jpg"), bytes(dir + "/b.jpg"));
+    Image back = Image::load(dir + "/a.jpg");
+    ASSERT_EQ(back.width(), 64);
+    ASSERT_EQ(back.height(), 48);
+    int worst = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(back.pixel(x, y)[c] - img.pixel(x, y)[c]));
+    EXPECT_LE(worst, 12);
+    EXPECT_TRUE(img.save_jpg(dir + "/q.jpg", 0).ok);  // quality held to 1..100
+    EXPECT_FALSE(Image().save_jpg(dir + "/empty.jpg").ok);
+    EXPECT_FALSE(img.save_jpg(dir + "/no/such/dir/x.jpg").ok);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/no/such/dir/x.jpg.part"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Files, ResourcePaths) {

@@ -93,8 +93,8 @@ TEST(AppStartup, RunModeStartRemembersItsWorld) {
     }
 }
 
-// The story can only start as its stand-in: the journey ends at once on the
-// main page, with the step taken from the option (negative: 0; past the end: 0).
+// The journey resumes at the option's step (negative: 0; past the end: 0),
+// over the hidden menu, with the developer's own save.
 TEST(AppStartup, StoryStepOption) {
     for (auto [word, step] : std::vector<std::pair<std::string, int>>{
              {"--story-step=5", 5}, {"--story-step=-2", 0}, {"--story-step=30", 0}, {"--story-step=x", 0}}) {
@@ -102,9 +102,9 @@ TEST(AppStartup, StoryStepOption) {
         App& app = f.start({word});
         EXPECT_EQ(app.progress().story_step, step) << word;
         EXPECT_EQ(app.progress().save_path, f.save_file(Progress::DEV_STORY_FILE));
-        EXPECT_EQ(f.menu().page, "main");
-        EXPECT_EQ(f.menu().sel, 0);
-        EXPECT_EQ(f.toast_text(), StubGame::not_ready_text("رحلة زمرو"));
+        EXPECT_FALSE(f.menu().visible);
+        EXPECT_EQ(app.game_kind, step == 5 ? "classic" : "") << word;  // step 5: world 1's caves
+        EXPECT_EQ(app.story_cut() != nullptr, step != 5) << word;      // step 0: the prologue
     }
 }
 
@@ -271,6 +271,24 @@ TEST(AppStartup, SelftestAudioRunsInsteadOfTheMenuAndEnds) {
     EXPECT_FALSE(f.tree->quit_requested());
     f.frames(6);
     EXPECT_TRUE(f.tree->quit_requested());
+}
+
+// The report goes to the output and, whole, to the data folder; an older
+// report is replaced.
+TEST(AppStartup, SelftestAudioWritesItsReport) {
+    ShellFixture f;
+    f.write_save("an older report\n", "selftest_audio.txt");
+    testing::internal::CaptureStdout();
+    f.start({"--selftest-audio"});
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string report = f.read_save("selftest_audio.txt");
+    EXPECT_EQ(report, out);
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << report;
+    const char* starts[] = {"s_ listed ", "m_ listed ", "a_ listed ", "vo_ listed ", "say ch1_intro1: "};
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(lines[i].starts_with(starts[i])) << lines[i];
 }
 
 // ---- developer runs and the player's save ----

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -63,9 +65,14 @@ GameRun run_game(const std::vector<std::string>& words, const GameRunOptions& op
         auto until = begun + std::chrono::seconds(opt.timeout_s);
         bool closed = false;
         int status = 0;
+        // The close is counted from when the game has made its data folder:
+        // by then its window is open and a termination request is a close, not
+        // a kill (on a busy machine start-up can take longer than the delay).
+        std::optional<std::chrono::steady_clock::time_point> up;
         for (;;) {
-            if (opt.close_after_ms > 0 && !closed &&
-                std::chrono::steady_clock::now() > begun + std::chrono::milliseconds(opt.close_after_ms)) {
+            if (!up && std::filesystem::exists(r.data_dir())) up = std::chrono::steady_clock::now();
+            if (opt.close_after_ms > 0 && !closed && up &&
+                std::chrono::steady_clock::now() > *up + std::chrono::milliseconds(opt.close_after_ms)) {
                 kill(pid, SIGTERM);
                 closed = true;
             }

@@ -21,7 +21,7 @@ struct Shot {
 void expect_shots(const std::vector<Shot>& shots) {
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.golden);
-        zumro::test::GameRun r = zumro::test::shoot(s.words, s.frame, {.timeout_s = 240});
+        zumro::test::GameRun r = zumro::test::shoot(s.words, s.frame);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         ASSERT_EQ(r.shot.width(), 1280);
         ASSERT_EQ(r.shot.height(), 720);

@@ -1,6 +1,7 @@
 #include "platformer/run_flow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -214,10 +215,10 @@ void RunFlow::_update_cover(double dt) {
 }
 
 void RunFlow::_update_hud_sig() {
-    std::vector<int> sig = {sim.hearts, sim.gems_taken, static_cast<int>(mode),
-                            mode == RunMode::intro ? static_cast<int>(mode_t * 30) : 0};
-    if (sig == hud_sig) return;
-    hud_sig = std::move(sig);
+    const std::array<int, 4> sig = {sim.hearts, sim.gems_taken, static_cast<int>(mode),
+                                    mode == RunMode::intro ? static_cast<int>(mode_t * 30) : 0};
+    if (std::equal(sig.begin(), sig.end(), hud_sig.begin(), hud_sig.end())) return;
+    hud_sig.assign(sig.begin(), sig.end());  // no allocation once it has held four
     hud_dirty = true;
 }
 

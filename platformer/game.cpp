@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "engine/cmdline.h"
 #include "engine/font.h"
@@ -45,6 +47,20 @@ public:
     }
 };
 
+// A frame number given with a developer option, or `absent`; a value that
+// is no whole number above 0 is reported and ignored.
+int frame_option(const std::string& prefix, int absent) {
+    const std::optional<std::string> v = CmdLine::value(prefix);
+    if (!v) return absent;
+    const bool digits =
+        !v->empty() && std::all_of(v->begin(), v->end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    const int n = digits ? CmdLine::to_int(*v) : 0;
+    if (n > 0) return n;
+    std::fprintf(stderr, "zumro: %s%s is not a frame number of 1 or more; ignored\n", prefix.c_str(),
+                 v->c_str());
+    return absent;
+}
+
 }  // namespace
 
 // The shell's sound service as the flow wants it.
@@ -83,8 +99,8 @@ void Game::ready() {
 
     const std::string shot_path = CmdLine::value("--shot=").value_or("");
     const int shot_frame = CmdLine::int_value("--shot-frame=", -1);
-    const int autoplay = CmdLine::int_value("--plat-bot=", 0);
-    _pause_at = CmdLine::int_value("--plat-pause=", -1);
+    const int autoplay = frame_option("--plat-bot=", 0);
+    _pause_at = frame_option("--plat-pause=", -1);
 
     _rig.load_from(RIG_DIR);
 

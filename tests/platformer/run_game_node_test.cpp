@@ -300,6 +300,17 @@ TEST_F(RunGameNode, APauseAskedForOnTheCommandLine) {
     EXPECT_EQ(g->flow()->mode, RunMode::pause);
     frames(1);
     EXPECT_NE(g->panel(), nullptr);
+    tree.root()->remove_child(g);
+
+    // A value that is no frame number is said and ignored.
+    testing::internal::CaptureStderr();
+    Game* h = add_game({"--plat-pause=soon", "--plat-bot=-5"});
+    frames(130);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(h->flow()->mode, RunMode::play);
+    EXPECT_EQ(h->flow()->bot, nullptr);
+    EXPECT_NE(said.find("--plat-pause=soon is not a frame number"), std::string::npos) << said;
+    EXPECT_NE(said.find("--plat-bot=-5 is not a frame number"), std::string::npos) << said;
 }
 
 // The result panel after the last level of the first land, with the

@@ -218,7 +218,7 @@ void Terrain::_draw_fallback(Canvas& c, zumro::Rect2 visible) {
         for (int i = 0; i <= GRID_X; ++i) {
             const float x = a.x + (b.x - a.x) * i / GRID_X, y = a.y + (b.y - a.y) * j / GRID_Y;
             const double lit = brightness({x, y}, _ambient, _light_pos, _light_radius);
-            const float dark = static_cast<float>(std::clamp((1.0 - lit) * (1.0 - 1.6 * _flash), 0.0, 1.0));
+            const float dark = static_cast<float>(std::clamp((1.0 - lit) * (1.0 - 1.2 * _flash), 0.0, 1.0));
             _mesh.push_back({x, y, 0, 0, 0.0f, 0.0f, 0.0f, dark, 0});
         }
     for (int j = 0; j < GRID_Y; ++j)
@@ -228,7 +228,7 @@ void Terrain::_draw_fallback(Canvas& c, zumro::Rect2 visible) {
                 _mesh_idx.push_back(k);
         }
     c.draw_triangles(_mesh, _mesh_idx, TexBinding{});
-    if (_flash > 0) c.draw_rect({a, b - a}, Color(1, 0.85f, 0.6f, static_cast<float>(0.35 * _flash)));
+    if (_flash > 0) c.draw_rect({a, b - a}, Color(1, 0.85f, 0.6f, static_cast<float>(0.25 * _flash)));
 }
 
 }  // namespace zumro::dig

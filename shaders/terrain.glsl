@@ -140,23 +140,26 @@ float t_sparkle(ivec2 cell, int k, float speed) {
 
 vec3 t_gold(vec2 w, ivec2 cell, ivec2 px, vec2 sub) {
     if (use_gold > 0.5) return texture(tex_gold, w / TILE_PX).rgb;
+    // Lumps that run into their neighbours, so a vein reads as one ore body.
     vec3 bed = t_dirt(w, cell, px, sub);
-    vec2 o = vec2(t_hash(cell, 51), t_hash(cell, 52)) * 0.3 + 0.35;
+    vec2 o = vec2(t_hash(cell, 51), t_hash(cell, 52)) * 0.24 + 0.38;
     float d = length(sub - o);
-    float nug = 1.0 - smoothstep(0.32, 0.48, d);
-    vec3 g = mix(vec3(0.85, 0.58, 0.1), vec3(1.0, 0.86, 0.35), clamp(1.0 - d * 2.0 + (o.y - sub.y), 0.0, 1.0));
-    vec3 c = mix(bed, g, max(nug, 0.35));
-    return c + vec3(1.0, 0.95, 0.7) * t_sparkle(cell, 53, 2.3) * nug;
+    float lump = 1.0 - smoothstep(0.42, 0.62, d + 0.12 * t_noise(w / 3.0, 54));
+    float lit = clamp(0.9 - d * 1.4 + (o.y - sub.y) * 0.9, 0.0, 1.0);
+    vec3 g = mix(vec3(0.72, 0.46, 0.08), vec3(1.0, 0.88, 0.4), lit);
+    vec3 c = mix(bed, g, lump);
+    return c + vec3(1.0, 0.95, 0.7) * t_sparkle(cell, 53, 2.3) * lump;
 }
 
 vec3 t_diamond(vec2 w, ivec2 cell, ivec2 px, vec2 sub) {
     if (use_diamond > 0.5) return texture(tex_diamond, w / TILE_PX).rgb;
-    vec3 bed = t_rock(w, px) * 0.8;
-    vec2 q = abs(sub - 0.5);
-    float gem = 1.0 - smoothstep(0.36, 0.46, q.x + q.y);
-    float facet = sub.x > sub.y ? 1.0 : 0.75;
-    vec3 g = vec3(0.55, 0.92, 1.0) * facet + vec3(0.25) * step(sub.x + sub.y, 0.75);
-    return mix(bed, g, gem) + vec3(0.9, 1.0, 1.0) * t_sparkle(cell, 61, 3.1) * gem;
+    // Crystal with facets laid over the world, so a cluster is one stone.
+    vec2 f = w / 6.0;
+    float facet = fract((f.x + f.y) * 0.5) > 0.5 ? 1.0 : 0.78;
+    float edge = abs(fract(f.x - f.y * 0.5) - 0.5);
+    vec3 g = vec3(0.5, 0.88, 1.0) * facet + vec3(0.35) * (1.0 - smoothstep(0.0, 0.12, edge));
+    g *= 0.9 + 0.15 * t_hash(cell, 62);
+    return g + vec3(0.9, 1.0, 1.0) * t_sparkle(cell, 61, 3.1);
 }
 
 vec3 t_water(vec2 w, vec3 back, bool top, vec2 sub) {
@@ -207,6 +210,8 @@ vec4 material(vec2 uv, vec4 color, vec2 world) {
 
     float surface_px = SURFACE_ROW * cp;
     float day = 1.0 - smoothstep(surface_px - 24.0, surface_px + 64.0, world.y);
+    // The bedrock frame at the world's sides is not drawn against the sky.
+    if (m == 7 && day > 0.5 && (cell.x == 0 || float(cell.x) >= t_grid().x - 1.0)) m = 0;
     bool open_space = !t_solid(m);
     vec3 back = mix(t_wall(world, px), t_sky(world), day);
 
@@ -255,6 +260,6 @@ vec4 material(vec2 uv, vec4 color, vec2 world) {
     float lamp = clamp(2.2 * pow(fall, 1.7), 0.0, 1.0) * (1.0 - amb);
     vec3 light = vec3(amb) + vec3(1.0, 0.93, 0.8) * lamp + t_glow(cell);
     vec3 o = glows ? c : c * light;
-    o = o * (1.0 + 1.6 * flash) + vec3(1.0, 0.85, 0.6) * (0.35 * flash);
+    o = o * (1.0 + 1.2 * flash) + vec3(1.0, 0.85, 0.6) * (0.25 * flash);
     return vec4(o, 1.0) * color;
 }

@@ -1,0 +1,161 @@
+// The dig scene's look drawn for real, headless: a generated level stepped
+// with scripted input through the terrain material, the camera, the effects
+// and the drawing, shot to PNG files beside the test binary
+// (dig_look_*.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/window.h"
+#include "tests/engine/gles_context.h"
+#include "tests/scripts/dig_look_stage.h"
+
+using zumro::Canvas;
+using zumro::Color;
+using zumro::FrameStats;
+using zumro::Image;
+using zumro::Window;
+using zumro::dig::CreatureRecord;
+using zumro::dig::DigBodies;
+using zumro::dig::DigInput;
+using zumro::dig::Vec2;
+using zumro::dig::test::DigLookStage;
+
+namespace {
+
+class DigLookRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string why;
+        win = Window::open({.title = "dig look", .width = 1280, .height = 720, .vsync = false}, &why);
+        ASSERT_TRUE(win) << why;
+    }
+
+    // Draws the stage's frame and saves it as dig_look_<name>.png.
+    Image shoot(DigLookStage& s, const std::string& name) {
+        Canvas c;
+        c.begin_frame(win->viewport(), win->pixel_scale());
+        s.viewport = win->viewport();
+        s.draw(c);
+        last_stats = win->backend().draw(c, win->drawable_size(), Color(0.02f, 0.02f, 0.03f));
+        Image img = win->capture();
+        EXPECT_TRUE(img.save_png(std::string(ZUMRO_TEST_OUTPUT_DIR) + "/dig_look_" + name + ".png").ok);
+        return img;
+    }
+
+    static void run(DigLookStage& s, int n, const DigInput& in = {}) {
+        for (int i = 0; i < n; ++i) {
+            s.tick(in);
+            s.frame(1.0 / 60);
+        }
+    }
+
+    std::unique_ptr<Window> win;
+    FrameStats last_stats;
+};
+
+DigInput walk(double m) {
+    DigInput in;
+    in.move = m;
+    return in;
+}
+
+DigInput aim(int dx, int dy) {
+    DigInput in;
+    in.dig = true;
+    in.dx = dx;
+    in.dy = dy;
+    return in;
+}
+
+// Mean of a channel over a rectangle of the picture.
+double mean(const Image& img, int x0, int y0, int x1, int y1, int ch) {
+    double s = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) s += img.pixel(x, y)[ch];
+    return n ? s / n : 0;
+}
+
+}  // namespace
+
+TEST_F(DigLookRender, SurfaceCampAndPuppet) {
+    DigLookStage s;
+    s.build();
+    s.install(0);
+    run(s, 30);
+    run(s, 40, walk(1));
+    run(s, 20);
+    Image img = shoot(s, "surface");
+    EXPECT_TRUE(s.terrain.material().error().empty()) << s.terrain.material().error();
+    EXPECT_FALSE(s.terrain.fallback());
+    ASSERT_TRUE(s.look.rig);
+    // Daylight over the camp: the sky at the top is bright and blue.
+    EXPECT_GT(mean(img, 0, 0, 1280, 60, 2), 150);
+}
+
+TEST_F(DigLookRender, UndergroundLampAndLava) {
+    DigLookStage s;
+    s.build();
+    s.install(3);
+    s.place({900, 1400});
+    s.f.pabo_prev = {};
+    run(s, 20);
+    run(s, 60, aim(0, 1));
+    run(s, 40, aim(1, 0));
+    run(s, 10);
+    Image img = shoot(s, "underground");
+    // The lamp lights the middle; far corners stay dark.
+    EXPECT_GT(mean(img, 560, 280, 720, 440, 0), mean(img, 0, 0, 100, 100, 0) + 20);
+}
+
+TEST_F(DigLookRender, BlastWithParticlesAndFlash) {
+    DigLookStage s;
+    s.build();
+    s.install(1, true);
+    s.place({800, 900});
+    run(s, 10);
+    DigBodies b = s.bodies();
+    s.fx.drop_tnt(s.pabo->center() + Vec2{60, -10}, {0, 0}, b);
+    run(s, 60, walk(-1));
+    int ticks = 0;
+    while (s.f.flash < 0.3 && ticks++ < 120) run(s, 1, walk(-1));
+    run(s, 4, walk(-1));
+    shoot(s, "blast");
+    EXPECT_GT(s.f.particles.size(), 20u);
+}
+
+TEST_F(DigLookRender, CreaturesInTheDark) {
+    DigLookStage s;
+    s.build();
+    s.install(4);
+    ASSERT_FALSE(s.creatures->list.empty());
+    // Next to the first creature that is not a bat on a ceiling far away.
+    const CreatureRecord& cr = s.creatures->list.front();
+    s.place(cr.p + Vec2{-60, 10});
+    run(s, 40);
+    shoot(s, "creatures");
+}
+
+TEST_F(DigLookRender, QualityLevelsAndThePlainFallback) {
+    DigLookStage s;
+    s.build();
+    s.install(3);
+    s.place({1000, 1800});
+    run(s, 30);
+    for (int q : {0, 1, 2}) {
+        s.f.quality = q;
+        s.frame(1.0 / 60);
+        shoot(s, "quality" + std::to_string(q));
+    }
+    DigLookStage plain;
+    plain.build(true, "res://shaders/no_such_terrain.glsl");
+    plain.install(3);
+    plain.place({1000, 1800});
+    run(plain, 30);
+    EXPECT_TRUE(plain.terrain.fallback());
+    Image img = shoot(plain, "fallback");
+    EXPECT_GT(mean(img, 560, 280, 720, 440, 0), 30);
+}

@@ -223,9 +223,14 @@ void DigFx::gas_explosions(DigBodies& b) {
 
 void DigFx::step_boulders(double dt, DigBodies& b) {
     if (!b.rocks) return;
-    Rocks& rocks = *b.rocks;
-    rocks.step(dt);
+    b.rocks->step(dt);
     gas_explosions(b);
+    body_reactions(b);
+}
+
+void DigFx::body_reactions(DigBodies& b) {
+    if (!b.rocks) return;
+    Rocks& rocks = *b.rocks;
     for (size_t i = 0; i < rocks.events.size(); ++i) {
         const BodyEvent e = rocks.events[i];
         const Vec2 p{e.x, e.y};

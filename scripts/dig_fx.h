@@ -82,7 +82,11 @@ public:
     void boom_fx(Vec2 p, double radius, DigBodies& b);
     // The world's steam, cave-ins and impacts of the last step.
     void world_reactions(DigBodies& b);
+    // The bodies' step, the gas fires, then body_reactions().
     void step_boulders(double dt, DigBodies& b);
+    // The bodies' events and crushed cells of their last step, and the
+    // crushing test.
+    void body_reactions(DigBodies& b);
     void gas_explosions(DigBodies& b);
 
     void spawn_dirt(Vec2 p, int n);

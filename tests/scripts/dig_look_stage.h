@@ -32,23 +32,9 @@
 #include "scripts/terrain.h"
 #include "scripts/terrain_tools.h"
 #include "scripts/world.h"
+#include "tests/scripts/dig_look_fixture.h"
 
 namespace zumro::dig::test {
-
-// Records what was asked of the sound direction's port.
-struct HeardPort : DigSoundPort {
-    std::vector<std::string> keys;
-    void sfx(std::string_view key, double, double, int) override { keys.emplace_back(key); }
-    bool say(std::string_view id, double, bool) override {
-        keys.push_back("vo:" + std::string(id));
-        return true;
-    }
-    bool say_hero(std::string_view id, double, double) override {
-        keys.push_back("hero:" + std::string(id));
-        return true;
-    }
-    void diamond_voice() override { keys.push_back("diamond_voice"); }
-};
 
 class DigLookStage {
 public:

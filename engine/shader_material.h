@@ -16,8 +16,9 @@
 //
 // Values are read when the frame is drawn, so the last value set in a frame
 // is the one used; a texture may be set before or after the first draw. A
-// sampler the code declares but that was never set reads an empty texture
-// (textureSize 0, black), so a material can tell a missing picture. Compiling
+// sampler the code declares but that was never set reads no texture (black;
+// textureSize 0, or 1 where the driver stands in a texel), so a material can
+// tell a missing picture by a size of at most 1. Compiling
 // happens in the backend on first use; a material that fails to compile draws
 // nothing and keeps its log in `error()` (failed() then says so). At most 7
 // textures. Main thread only.

@@ -10,3 +10,11 @@ target_compile_definitions(test_dig_look_render PRIVATE
 zumro_test(test_dig_look_rules LABEL scripts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_look_rules_test.cpp
   LIBS zumro_dig_look)
+
+zumro_test(test_dig_sound LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_sound_test.cpp
+  LIBS zumro_dig_look)
+
+zumro_test(test_dig_draw LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_draw_test.cpp
+  LIBS zumro_dig_look)

@@ -159,3 +159,30 @@ TEST_F(DigLookRender, QualityLevelsAndThePlainFallback) {
     Image img = shoot(plain, "fallback");
     EXPECT_GT(mean(img, 560, 280, 720, 440, 0), 30);
 }
+
+// The terrain material is written in the phone's shader language too: it
+// compiles and draws in an OpenGL ES 3.0 context like the desktop's.
+TEST(DigLookGles, TheTerrainMaterialCompilesForPhones) {
+    zumro::test::GlesContext gles(640, 360);
+    ASSERT_TRUE(gles.has_window()) << gles.why();
+    if (!gles.ok()) GTEST_SKIP() << gles.why();
+    zumro::GlBackend gl;
+    ASSERT_TRUE(gl.init(true).ok);
+    zumro::dig::Terrain terrain;
+    terrain.build();
+    zumro::dig::World w;
+    w.setup(448, 720);
+    w.generate(7);
+    terrain.upload(w);
+    for (int q : {0, 1, 2}) {
+        terrain.set_quality(q);
+        Canvas c;
+        c.begin_frame({640, 360});
+        terrain.draw(c, {{0, 0}, {640, 360}});
+        gl.draw(c, {640, 360}, Color(0, 0, 0, 1));
+        EXPECT_TRUE(terrain.material().error().empty()) << terrain.material().error();
+        EXPECT_FALSE(terrain.fallback());
+        Image img = gl.read_pixels(640, 360);
+        EXPECT_GT(mean(img, 0, 0, 640, 60, 2), 150) << q;  // the sky over the camp
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -151,22 +152,30 @@ std::array<uint8_t, 4> Terrain::plain_colour(int m, int tone) {
 }
 
 void Terrain::paint_plain(const uint8_t* cells, const uint8_t* tones, int w, int h, uint8_t* rgba) {
+    // One word per material and tone, in the picture's byte order; row 14 is
+    // the sky (air above the surface).
     static const auto LUT = [] {
-        std::array<std::array<uint8_t, 4>, 14 * 8> t{};
-        for (int m = 0; m < 13; ++m)
-            for (int k = 0; k < 8; ++k) t[static_cast<size_t>(m * 8 + k)] = plain_colour(m, k);
-        for (int k = 0; k < 8; ++k) t[static_cast<size_t>(13 * 8 + k)] = {110, 165, 225, 255};  // sky
+        std::array<uint32_t, 16 * 8> t{};
+        auto word = [](std::array<uint8_t, 4> c) {
+            uint32_t v;
+            std::memcpy(&v, c.data(), 4);
+            return v;
+        };
+        for (int m = 0; m < 16; ++m)
+            for (int k = 0; k < 8; ++k)
+                t[static_cast<size_t>(m * 8 + k)] = word(plain_colour(m < 13 ? m : World::BEDROCK, k));
+        for (int k = 0; k < 8; ++k) t[static_cast<size_t>(14 * 8 + k)] = word({110, 165, 225, 255});
         return t;
     }();
     for (int y = 0; y < h; ++y) {
-        const bool sky_row = y < SURFACE_ROW - 6;
+        const uint32_t air = y < SURFACE_ROW - 6 ? 14 : 0;
         const size_t row = static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
             const size_t i = row + x;
-            int m = cells[i] < 13 ? cells[i] : World::BEDROCK;
-            if (m == World::AIR && sky_row) m = 13;
-            const auto& c = LUT[static_cast<size_t>(m * 8 + (tones[i] & 7))];
-            std::copy(c.begin(), c.end(), rgba + i * 4);
+            uint32_t m = cells[i] < 13 ? cells[i] : World::BEDROCK;
+            if (m == World::AIR) m = air;
+            const uint32_t v = LUT[m * 8 + (tones[i] & 7u)];
+            std::memcpy(rgba + i * 4, &v, 4);
         }
     }
 }

@@ -186,3 +186,52 @@ TEST(DigLookGles, TheTerrainMaterialCompilesForPhones) {
         EXPECT_GT(mean(img, 0, 0, 640, 60, 2), 150) << q;  // the sky over the camp
     }
 }
+
+// A picture dresses its material when it exists; without one the material
+// paints itself. With every picture present the last ones go without (the
+// material takes at most seven textures, the cells among them).
+TEST_F(DigLookRender, PicturesDressTheirMaterialsWhenPresent) {
+    auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+        Image img(8, 8, 4);
+        for (size_t i = 0; i < img.bytes().size(); i += 4) {
+            img.bytes()[i] = r, img.bytes()[i + 1] = g, img.bytes()[i + 2] = b, img.bytes()[i + 3] = 255;
+        }
+        return zumro::Texture::from_image(img, false);
+    };
+    zumro::dig::World w;
+    w.setup(448, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 448; ++x)
+            w.cells[static_cast<size_t>(y) * 448 + x] = x < 224 ? 2 : 1;  // sand | dirt
+    for (bool dressed : {false, true}) {
+        zumro::dig::Terrain t;
+        t.build([&](const std::string& p) {
+            if (!dressed) return zumro::Texture();
+            return p.find("mat_sand") != std::string::npos ? solid(255, 0, 255) : solid(0, 255, 255);
+        });
+        t.upload(w);
+        t.set_ambient(1.0);
+        Canvas c;
+        c.begin_frame(win->viewport(), win->pixel_scale());
+        c.set_view(Canvas::WORLD_LAYER, zumro::Xform2D::translation({0, -1000}));
+        t.draw(c, {{0, 1000}, {1280, 720}});
+        win->backend().draw(c, win->drawable_size(), Color(0, 0, 0, 1));
+        Image img = win->capture();
+        ASSERT_TRUE(t.material().error().empty()) << t.material().error();
+        const uint8_t* sand = img.pixel(300, 400);
+        const uint8_t* dirt = img.pixel(1100, 400);
+        if (dressed) {
+            EXPECT_GT(sand[0], 200);  // magenta
+            EXPECT_LT(sand[1], 40);
+            EXPECT_GT(sand[2], 200);
+            EXPECT_LT(dirt[0], 40);  // cyan
+            EXPECT_GT(dirt[1], 200);
+            EXPECT_TRUE(t.has_picture("water"));
+            EXPECT_FALSE(t.has_picture("lava") || t.has_picture("wall") || t.has_picture("bedrock"));
+        } else {
+            EXPECT_GT(sand[0], sand[2] + 60);  // the painted sand: warm
+            EXPECT_GT(dirt[0], dirt[2] + 40);
+            EXPECT_FALSE(t.has_picture("sand") || t.has_picture("dirt"));
+        }
+    }
+}

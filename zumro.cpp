@@ -10,9 +10,12 @@
 #include "engine/files.h"
 #include "engine/scene_tree.h"
 #include "engine/window.h"
+#include "racing/game.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/main.h"
 #include "scripts/splash.h"
+#include "story3d/shaft_host.h"
 
 int main(int argc, char** argv) {
     using namespace zumro;
@@ -26,9 +29,12 @@ int main(int argc, char** argv) {
     SceneTree tree;
     SystemClock clock;
     AppLoop loop(*window, tree, clock);
+    if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the 3D shaft stands apart from the shell
     WindowPlatform platform(*window, loop);
     GameFactory games = StubGames::factory();
     games.classic = make_game_node<cave::Game>;
+    games.physics = make_game_node<dig::DigScene>;
+    games.racing = make_game_node<race::Game>;
     tree.root()->add_child(std::make_unique<App>(AppDeps{.platform = &platform,
                                                          .data_dir = Files::data_dir(),
                                                          .clock = &clock,

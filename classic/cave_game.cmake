@@ -15,6 +15,10 @@ add_library(zumro_cave_game STATIC
   ${_cg}/cave_sound_manager.cpp
   ${_cg}/cave_local_sound.cpp
   ${_cg}/cave_effects.cpp
+  ${_cg}/cave_palette.cpp
+  ${_cg}/cave_skin.cpp
+  ${_cg}/door_art.cpp
+  ${_cg}/cave_objects.cpp
   ${_cg}/cave_renderer.cpp
   ${_cg}/cave_menu.cpp
   ${_cg}/cave_menu_view.cpp

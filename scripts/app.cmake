@@ -8,5 +8,5 @@ add_library(zumro_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/shell_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stub_games.cpp)
 zumro_target(zumro_app)
-target_link_libraries(zumro_app PUBLIC zumro_menu zumro_widgets zumro_sound zumro_progress zumro_assets zumro_run_rules
-  zumro_touch_controls zumro_updater zumro_story zumro_game_caves)
+target_link_libraries(zumro_app PUBLIC zumro_menu zumro_menu_pages zumro_widgets zumro_sound zumro_progress zumro_assets zumro_run_rules
+  zumro_touch_controls zumro_updater zumro_story zumro_game_caves zumro_sound_test)

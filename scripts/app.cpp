@@ -11,8 +11,10 @@
 #include "platformer/names.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
+#include "scripts/audio_selftest.h"
 #include "scripts/cutscene.h"
 #include "scripts/menu.h"
+#include "scripts/menu_pages.h"
 #include "scripts/menu_themes.h"
 #include "scripts/mixer_backend.h"
 #include "scripts/touch_controls.h"
@@ -142,7 +144,10 @@ void App::ready() {
 }
 
 void App::_selftest_audio() {
-    // The sound self-test itself is not built yet: the run ends as it will.
+    std::vector<std::string> lines = AudioSelftest::report(*_audio);
+    AudioSelftest::write(_deps.data_dir + AudioSelftest::FILE_NAME, lines);  // an unwritable folder: no file
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    std::fflush(stdout);
     _selftest_left = 0.3;
 }
 
@@ -341,6 +346,10 @@ void App::apply_render_level() {
     _deps.platform->set_sharp(_progress.render_level >= 1);
 }
 
+bool App::is_mobile_build() const {
+    return _deps.platform->is_mobile_build();
+}
+
 bool App::is_fullscreen() const {
     if (_deps.platform->is_headless()) return _progress.fullscreen;
     return _deps.platform->is_fullscreen();
@@ -353,9 +362,7 @@ void App::toggle_fullscreen() {
     _progress.fullscreen = on;
     _progress.save_to();
     if (!game && menu && menu->visible && menu->page == "settings") {
-        int keep = menu->sel;
-        menu->show_page("settings");
-        menu->select(keep);
+        menu->show_page_again();
     } else {
         toast(std::string("ملء الشاشة: ") + (on ? "مفعّل" : "متوقف"), 1.5);
     }
@@ -368,82 +375,10 @@ std::string App::_story_sub() const {
 }
 
 void App::_build_pages() {
-    menu->builders["main"] = [this] {
-        MenuPage p{"الخلد زمرو", {}};
-        p.items = {
-            {.title = "رحلة زمرو",
-             .sub = _story_sub(),
-             .act =
-                 [this] {
-                     last_game_row = 0;
-                     start_story(false);
-                 },
-             .theme = "story"},
-            {.title = "كنوز المغارات",
-             .sub = "احفر واجمع الألماس: الرحلة الكاملة، تحدّي الوقت، مغارة لا تنتهي، مغارة اليوم، الظلام",
-             .act =
-                 [this] {
-                     last_game_row = 1;
-                     menu->show_page("modes");
-                 },
-             .theme = "caves"},
-            {.title = "حفّار المنجم",
-             .sub = "حفر بفيزياء حقيقية: رمل وصخور وماء وغاز",
-             .act =
-                 [this] {
-                     last_game_row = 2;
-                     start_physics(false);
-                 },
-             .theme = "dig"},
-            {.title = "زمرو فوق الأرض",
-             .sub = "ركض وقفز بالشمس والليل: سوسة وأنفاق ونار، ومئة مرحلة",
-             .act =
-                 [this] {
-                     last_game_row = 3;
-                     menu->show_page("plat");
-                 },
-             .theme = "run"},
-            {.title = "سباق التلال",
-             .sub = "سيارة منجم فوق تلال: بنزين وفرامل وعملات، ومئة سباق وسيارات وتحسينات",
-             .act =
-                 [this] {
-                     last_game_row = 4;
-                     menu->show_page("race");
-                 },
-             .theme = "race"},
-            {.title = "الصوت والإعدادات", .act = [this] { menu->show_page("settings"); }, .theme = "default"},
-        };
-        if (!_deps.platform->is_mobile_build())
-            p.items.push_back({.title = "خروج",
-                               .act =
-                                   [this] {
-                                       if (get_tree()) get_tree()->quit();
-                                   },
-                               .theme = "default"});
-        return p;
-    };
-    menu->builders["modes"] = [this] {
-        struct Mode {
-            const char *title, *sub, *mode;
-        };
-        static constexpr Mode MODES[] = {
-            {"الرحلة الكاملة", "5 عوالم، 100 مغارة ودروس، وبالنجوم تفتح الباقي", ""},
-            {"تحدّي الوقت", "نفس المغارات بوقت أقصر بكتير", "time"},
-            {"مغارة لا تنتهي", "مغارات جديدة كل مرة تزيد صعوبتها لحد ما تخلص أرواحك", "endless"},
-            {"مغارة اليوم", "مغارة وحدة كل يوم، نفسها لكل الناس", "daily"},
-            {"الظلام", "ما بتشوف غير حوالين المصباح", "dark"},
-        };
-        MenuPage p{"كنوز المغارات", {}};
-        for (const Mode& m : MODES) {
-            std::string mode = m.mode;
-            p.items.push_back({.title = m.title, .sub = m.sub, .act = [this, mode] {
-                                   last_game_row = 1;
-                                   start_classic(mode);
-                               }});
-        }
-        p.items.push_back({.title = "رجوع", .act = [this] { menu->show_page("main"); }});
-        return p;
-    };
+    sound_test = std::make_unique<SoundTestPages>(*menu, _audio, sound_group, voice_section);
+    sound_test->install();
+    pages = std::make_unique<MenuPages>(*menu, *this);
+    pages->install();
 }
 
 }  // namespace zumro

@@ -41,8 +41,10 @@
 #include "scripts/frame_watchdog.h"
 #include "scripts/game_node.h"
 #include "scripts/menu_host.h"
+#include "scripts/pages_host.h"
 #include "scripts/progress.h"
 #include "scripts/shell_options.h"
+#include "scripts/sound_test_pages.h"
 #include "scripts/story_driver.h"
 #include "scripts/stub_games.h"
 #include "scripts/updater.h"
@@ -51,6 +53,7 @@ namespace zumro {
 
 class Font;
 class Menu;
+class MenuPages;
 
 struct AppDeps {
     AppPlatform* platform = nullptr;  // required
@@ -67,7 +70,12 @@ struct AppDeps {
     std::function<std::unique_ptr<Updater>()> make_updater{};
 };
 
-class App : public Node, public AppHost, public MenuHost, public UnhandledInput, public StoryDriver::Shell {
+class App : public Node,
+            public AppHost,
+            public MenuHost,
+            public PagesHost,
+            public UnhandledInput,
+            public StoryDriver::Shell {
 public:
     static constexpr Color CLEAR{0.02f, 0.015f, 0.015f, 1};
     static constexpr int64_t RETURN_INPUT_PAUSE_MS = 250;
@@ -96,16 +104,23 @@ public:
     int open_sound_group() const override { return sound_group; }
     int open_voice_section() const override { return voice_section; }
 
+    // What the menu's pages ask of the shell.
+    bool is_mobile_build() const override;
+    Updater* update_checker() override { return updater; }
+    std::string story_sub() const override { return _story_sub(); }
+    void set_last_game_row(int row) override { last_game_row = row; }
+    void set_plat_world(int world) override { plat_world = world; }
+
     void ready() override;
     void process(double delta) override;
     void unhandled_input(InputEvent& e) override;
 
     // Starting a play mode.
-    void start_classic(const std::string& mode = "");
-    void start_platformer(int g);
-    void start_racing(int g);
-    void start_physics(bool dev = false);
-    void start_story(bool restart = false);
+    void start_classic(const std::string& mode = "") override;
+    void start_platformer(int g) override;
+    void start_racing(int g) override;
+    void start_physics(bool dev = false) override;
+    void start_story(bool restart = false) override;
     void _enter_game(GameNode made, const std::string& kind);
     void _menu_music();
     std::string _story_sub() const;
@@ -126,9 +141,9 @@ public:
     AppHost* story_host() override { return this; }
 
     // Render level and fullscreen.
-    void apply_touch_options();
+    void apply_touch_options() override;
     void apply_render_level();
-    bool is_fullscreen() const;
+    bool is_fullscreen() const override;
 
     // Milliseconds of the shell's clock (frame time under a fixed step).
     int64_t now_ms() const override;
@@ -147,10 +162,12 @@ public:
     int shot_frame = -1;
     int sound_group = 0;
     int voice_section = 0;
+    std::unique_ptr<SoundTestPages> sound_test;  // the sound, music and voice test pages
     FrameWatchdog watchdog;
     uint64_t frame = 0;
     int64_t last_back_ms = -1000;
     Updater* updater = nullptr;
+    std::unique_ptr<MenuPages> pages;  // the menu's pages
 
 private:
     void _return_common();

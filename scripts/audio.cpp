@@ -302,14 +302,26 @@ void Audio::_step_fades(double delta) {
 
 void Audio::play_music(const std::string& name, double fade) {
     if (name == music_current) return;
+    std::string take;
+    if (!name.empty()) {
+        const std::vector<std::string>& takes = variants(name);
+        if (!takes.empty()) take = takes[_rng.below(static_cast<uint32_t>(takes.size()))];
+    }
+    _music_to(name, take, fade);
+}
+
+void Audio::play_music_take(const std::string& key, double fade) {
+    if (key == music_current) return;
+    _music_to(key, entries.count(key) ? key : "", fade);
+}
+
+void Audio::_music_to(const std::string& name, const std::string& take, double fade) {
     music_current = name;
     SoundBackend::PlayerId old = _music_front;
     _music_front = old == _music_a ? _music_b : _music_a;
     _fade(old, MUSIC_LOW_DB, fade, true);
-    if (name.empty()) return;
-    const std::vector<std::string>& takes = variants(name);
-    if (takes.empty()) return;
-    SoundBackend::SoundId s = get_stream(takes[_rng.below(static_cast<uint32_t>(takes.size()))]);
+    if (take.empty()) return;
+    SoundBackend::SoundId s = get_stream(take);
     if (s == SoundBackend::NONE) return;
     _fades.erase(_music_front);
     _backend.set_sound(_music_front, s);

@@ -108,6 +108,9 @@ public:
     std::string sfx(const std::string& event, double vol = 1.0, double pitch = 1.0, int gap_ms = 60);
     bool play_exact(const std::string& key, double vol = 1.0);
     void play_music(const std::string& name, double fade = 1.6);
+    // The same with exactly the take `key` (the music test's rows): no random
+    // choice among the takes of a plain key.
+    void play_music_take(const std::string& key, double fade = 1.6);
     std::string music_playing() const;
 
     void set_ambience(bool underground, bool surface, const AmbienceCounts& counts);
@@ -159,6 +162,8 @@ private:
         double from_db, to_db, duration, elapsed;
         bool stop_after;
     };
+    // music_current = name; cross-fades to `take` ("" or one that does not load: silence).
+    void _music_to(const std::string& name, const std::string& take, double fade);
     void _fade(SoundBackend::PlayerId p, double to_db, double seconds, bool stop_after);
     void _step_fades(double delta);
     void _on_voice_finished();

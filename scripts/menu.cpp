@@ -340,20 +340,21 @@ Button* Menu::_make_row(size_t i, bool touch) {
     row->style_pressed = row->style_focus = row_style(true, it.enabled, accent);
     RowLines lines = row_lines(it, main_page);
     float side = touch ? -44.0f : -20.0f;
+    float left = !it.car.empty() && car_icon ? CAR_ROW_TEXT_LEFT : 16.0f;
 
     Label* t = _label(row, 33, it.enabled ? TEXT : DIM, HAlign::RIGHT);
     t->name = "t";
     if (theme_font) t->font = theme_font;
     t->text = it.title;
     t->ellipsis = true;
-    t->fill_parent({16, 0, side, 0});
+    t->fill_parent({left, 0, side, 0});
     t->baseline = lines.title;
     if (!it.sub.empty() && lines.sub > 0) {
         Label* s = _label(row, 23, SUB, HAlign::RIGHT);
         s->name = "s";
         s->text = it.sub;
         s->ellipsis = true;
-        s->fill_parent({16, 0, side, 0});
+        s->fill_parent({left, 0, side, 0});
         s->baseline = lines.sub;
     }
     if (!it.car.empty() && car_icon)
@@ -403,6 +404,12 @@ void Menu::show_page(const std::string& p) {
     layout(_vp, _right_inset);
     if (hint) hint->text = hint_for(page, _host.touch_ui());
     highlight();
+}
+
+void Menu::show_page_again() {
+    int keep = sel;
+    show_page(page);
+    select(keep);
 }
 
 // ---- themes ----

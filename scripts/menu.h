@@ -67,6 +67,9 @@ public:
     // title's tails clear the letters below, and 16 below the second line
     // for its tails (outlines included).
     static constexpr float MAIN_TWO_LINE_ROW = 84;
+    // A row with a car icon keeps its lines clear of the car: the widest
+    // car's drawing ends 171 units in from the row's left end.
+    static constexpr float CAR_ROW_TEXT_LEFT = 186;
 
     explicit Menu(MenuHost& host, MenuBackdrop::Loader pictures = {});
 
@@ -106,6 +109,9 @@ public:
     void layout(Vec2 vp, float right_inset = 0);
     Vec2 viewport() const { return _vp; }
     void show_page(const std::string& p);
+    // The shown page built again with the same row selected (a page that
+    // changed a setting and stays).
+    void show_page_again();
     // Applies the page's or the selected row's theme and marks the selection.
     void highlight();
     void set_theme(const std::string& key);

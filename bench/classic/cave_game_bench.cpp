@@ -13,11 +13,37 @@
 #include "classic/scripts/game.h"
 #include "engine/app_loop.h"
 #include "engine/cmdline.h"
+#include "engine/random.h"
 #include "engine/window.h"
 
 using namespace zumro;
 
 namespace {
+
+// A cave ringed by rock, the start door in its middle, every other cell one
+// of the things that move or live, with a fifth left empty so they do.
+cave::CaveDef busy_cave(int w, int h, const char* skin, uint64_t seed) {
+    static constexpr char MOVERS[] = "334444WVLbcdefg5678ikop0000";
+    Random rng(seed);
+    cave::CaveDef c;
+    c.width = w;
+    c.height = h;
+    c.id = "bench";
+    c.skin = skin;
+    c.time = 999;
+    c.quota = 10;
+    c.modern = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            char ch = MOVERS[rng.below(sizeof MOVERS - 1)];
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ch = 'a';
+            if (std::abs(x - w / 2) <= 1 && std::abs(y - h / 2) <= 1) ch = '0';
+            if (x == w / 2 && y == h / 2) ch = 'l';
+            if (x == w - 2 && y == h - 2) ch = 'm';
+            c.tiles += ch;
+        }
+    return c;
+}
 
 struct Scene {
     std::unique_ptr<Window> win;
@@ -26,7 +52,8 @@ struct Scene {
     Canvas canvas;
 
     explicit Scene(std::vector<std::string> words,
-                   std::function<std::unique_ptr<cave::CaveBuilder>()> builder = nullptr) {
+                   std::function<std::unique_ptr<cave::CaveBuilder>()> builder = nullptr,
+                   cave::CaveList caves = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         win = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
         CmdLine::set(std::move(words));
@@ -35,6 +62,7 @@ struct Scene {
         std::filesystem::create_directories(dir);
         g->save_path = dir + "/progress.json";
         if (builder) g->make_builder = std::move(builder);
+        g->caves = std::move(caves);
         game = tree.root()->add_child(std::move(g));
     }
     void frame() {
@@ -94,5 +122,26 @@ void BM_LoadingFrame(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(s.canvas.command_count());
 }
 BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond);
+
+// A busy cave: the cells and movers the renderer visits and their draw calls.
+void BM_CaveRenderFrame(benchmark::State& state, int w, int h, const char* skin) {
+    Scene s({"--classic", "--level=1", "--demo"}, nullptr, {busy_cave(w, h, skin, 7)});
+    if (!s.win) {
+        state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    for (int i = 0; i < 150; ++i) s.frame();  // past the intro and the hero's birth
+    for (auto _ : state) s.frame();
+    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
+    state.counters["draw_calls"] = st.draw_calls;
+    state.counters["cells"] = s.game->renderer().cells_drawn;
+    state.counters["movers"] = s.game->renderer().movers_drawn;
+    state.counters["vertices"] = static_cast<double>(s.canvas.vertex_count());
+}
+
+// An own-sized cave full of movers, followed at zoom 1.5.
+BENCHMARK_CAPTURE(BM_CaveRenderFrame, movers_50x30, 50, 30, "volcano")->Unit(benchmark::kMicrosecond);
+// The largest cave an originals file may hold: only the cells in view are drawn.
+BENCHMARK_CAPTURE(BM_CaveRenderFrame, originals_256x256, 256, 256, "crystal")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

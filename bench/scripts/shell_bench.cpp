@@ -10,6 +10,17 @@
 //    list glides (a fling at full speed whenever the last one has died
 //    down, so it keeps moving and meets the ends), over the sky backdrop.
 //    Goal: under 2 ms.
+//  - VoiceTakeEveryFrame: the voice test's dig section (26 lines, each with
+//    takes listed) where every frame plays the next take of a line, so
+//    every frame builds the page again: rows, captions, new labels shaped.
+//    The worst a player's taps can ask of a test page.
+//  - PageFrameCpu/race, /plat, /garage: the same on the race page (twenty
+//    star grids), the run-mode page (twenty-five grids of 200 cells) and the
+//    garage (drawn car icons), the selection moving down and up now and
+//    then, which scrolls the list. Goal: under 2 ms.
+//  - PageShow/...: building one of those pages afresh, its rows, labels and
+//    cells (as a purchase in the garage or a level's return does), and the
+//    next frame's layout and recording. Goal: well under a frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +40,9 @@
 #include "engine/window.h"
 #include "scripts/app.h"
 #include "scripts/app_platform.h"
+#include "scripts/audio.h"
 #include "scripts/menu.h"
+#include "scripts/sound_test_pages.h"
 
 using namespace zumro;
 
@@ -116,17 +129,21 @@ void menu_frames(benchmark::State& state, Shell& shell, Each each) {
     state.counters["draw_calls"] = draw_calls;
 }
 
+// Every half second a key moves the selection: `run` presses Down, then as
+// many Up.
+void move_selection(Shell& shell, int frame, int run) {
+    if (frame % 30 != 0) return;
+    InputEvent e;
+    e.type = InputEvent::Type::KEY;
+    e.pressed = true;
+    e.key = (frame / 30) % (2 * run) < run ? Key::DOWN : Key::UP;
+    shell.tree->feed_input(e);
+}
+
 void MenuFrameCpu(benchmark::State& state) {
     headless();
     Shell shell(open_window());
-    menu_frames(state, shell, [&](int frame) {
-        if (frame % 30 != 0) return;
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.pressed = true;
-        e.key = (frame / 30) % 8 < 4 ? Key::DOWN : Key::UP;
-        shell.tree->feed_input(e);
-    });
+    menu_frames(state, shell, [&](int frame) { move_selection(shell, frame, 4); });
 }
 BENCHMARK(MenuFrameCpu)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -156,5 +173,49 @@ void MenuGlide100Rows(benchmark::State& state) {
     });
 }
 BENCHMARK(MenuGlide100Rows)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void VoiceTakeEveryFrame(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);  // the start-up
+    App& app = *shell.app;
+    const SoundTestPages::VoiceSection& dig = SoundTestPages::voice_test()[3];
+    for (const std::string& id : dig.ids)  // listed, not there: the rows show them, nothing plays
+        for (const char* take : {"", "_2", "_3"})
+            app.audio()->entries["vo_" + id + take] = "res://audio/vo/none.ogg";
+    app.voice_section = 3;
+    app.menu->show_page("voices_group");
+    size_t line = 0;
+    menu_frames(state, shell,
+                [&](int) { app.sound_test->voice_play(dig.ids[line++ % dig.ids.size()], 1, true); });
+}
+BENCHMARK(VoiceTakeEveryFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// The pages by their keys, in the benchmarks' argument order.
+const char* const PAGES[] = {"race", "plat", "garage"};
+
+void PageFrameCpu(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);  // the start-up
+    std::string page = PAGES[state.range(0)];
+    shell.app->menu->show_page(page);
+    state.SetLabel(page);
+    menu_frames(state, shell, [&](int frame) { move_selection(shell, frame, 8); });
+}
+BENCHMARK(PageFrameCpu)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void PageShow(benchmark::State& state) {
+    headless();
+    Shell shell(open_window());
+    shell.loop->step(1.0 / 60);
+    std::string page = PAGES[state.range(0)];
+    Menu& menu = *shell.app->menu;
+    menu.show_page(page);
+    state.SetLabel(page);
+    state.counters["rows"] = static_cast<double>(menu.rows.size());
+    menu_frames(state, shell, [&](int) { menu.show_page_again(); });
+}
+BENCHMARK(PageShow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

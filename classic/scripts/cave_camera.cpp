@@ -137,6 +137,29 @@ double CaveCamera::lamp_energy(double flash, double anim) {
     return 1.7 + 2.5 * flash + 0.07 * std::sin(17 * anim) * std::sin(5.3 * anim);
 }
 
+float CaveCamera::lamp_alpha(float t) {
+    constexpr float STOPS[][2] = {{0.0f, 1.0f}, {0.35f, 0.75f}, {0.7f, 0.22f}, {1.0f, 0.0f}};
+    if (t <= 0) return 1;
+    for (int s = 0; s < 3; ++s) {
+        if (t <= STOPS[s + 1][0]) {
+            const float k = (t - STOPS[s][0]) / (STOPS[s + 1][0] - STOPS[s][0]);
+            return STOPS[s][1] + (STOPS[s + 1][1] - STOPS[s][1]) * k;
+        }
+    }
+    return 0;
+}
+
+Color CaveCamera::hero_light(Color ambient, bool lamp_on, float energy, float scale, Vec2 lamp, Vec2 hero) {
+    Color k = ambient;
+    if (lamp_on && scale > 0) {
+        const Vec2 d = hero - lamp;
+        const float a = lamp_alpha(std::hypot(d.x, d.y) / (256 * scale)) * energy;
+        k = {k.r + LAMP_COLOR.r * a, k.g + LAMP_COLOR.g * a, k.b + LAMP_COLOR.b * a};
+    }
+    const auto part = [](float want, float got) { return got > want ? want / got : 1.0f; };
+    return {part(HERO_LIGHT.r, k.r), part(HERO_LIGHT.g, k.g), part(HERO_LIGHT.b, k.b), 1};
+}
+
 Color CaveCamera::ambient(std::string_view skin, bool lesson, bool dark) {
     if (dark) return {0.012f, 0.012f, 0.018f};
     if (lesson) return {0.58f, 0.55f, 0.6f};

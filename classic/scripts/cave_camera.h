@@ -73,6 +73,15 @@ public:
     Vec2 lamp_position(const Sim& sim, double frac) const;
     static bool lamp_visible(const Sim& sim) { return sim.player_dead_tick < 0 && !sim.level_complete; }
     static double lamp_energy(double flash, double anim);
+    // The lamp picture's alpha at the share t of its radius (256 px before
+    // scaling): 1 at the centre, 0.75 at 0.35, 0.22 at 0.7, 0 from 1 on.
+    static float lamp_alpha(float t);
+    // The colour multiplier the hero is drawn with. The lamp sits on the
+    // hero's helmet and adds light to what it shines on, so the hero, at its
+    // very centre, would be washed toward orange: its colours are scaled so
+    // that ambient plus lamp gives HERO_LIGHT there, never brightened.
+    static Color hero_light(Color ambient, bool lamp_on, float energy, float scale, Vec2 lamp, Vec2 hero);
+    static constexpr Color HERO_LIGHT{1.0f, 0.95f, 0.88f};
 
     // The ambient colour multiplier of an attempt, and the lamp's scale.
     static Color ambient(std::string_view skin, bool lesson, bool dark);

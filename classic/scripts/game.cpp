@@ -8,6 +8,7 @@
 #include "classic/scripts/game_caves.h"
 #include "classic/scripts/levels.h"
 #include "classic/scripts/story.h"
+#include "engine/app_loop.h"
 #include "engine/cmdline.h"
 #include "engine/files.h"
 #include "engine/font.h"
@@ -23,26 +24,16 @@ namespace zumro::cave {
 
 namespace {
 
-// The lamp's picture: white, its alpha falling from the centre to 256 px
-// out (1 at the centre, 0.75 at 0.35, 0.22 at 0.7, 0 from 1 on).
+// The lamp's picture: white, its alpha falling from the centre to 256 px out.
 Image lamp_gradient() {
     constexpr int N = 512;
-    constexpr float STOPS[][2] = {{0.0f, 1.0f}, {0.35f, 0.75f}, {0.7f, 0.22f}, {1.0f, 0.0f}};
     Image img(N, N, 4);
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
             const float t = std::hypot(x + 0.5f - N / 2.0f, y + 0.5f - N / 2.0f) / (N / 2.0f);
-            float a = 0;
-            for (int s = 0; s < 3; ++s) {
-                if (t >= STOPS[s][0] && t <= STOPS[s + 1][0]) {
-                    const float k = (t - STOPS[s][0]) / (STOPS[s + 1][0] - STOPS[s][0]);
-                    a = STOPS[s][1] + (STOPS[s + 1][1] - STOPS[s][1]) * k;
-                    break;
-                }
-            }
             uint8_t* p = img.pixel(x, y);
             p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(CaveCamera::lamp_alpha(t), 0.0f, 1.0f) * 255));
         }
     }
     return img;
@@ -173,11 +164,18 @@ void Game::ready() {
     _hero_link = std::make_unique<HeroLink>(*this);
     _hero.load_poses();
     _hero.setup_rig(!opt.no_rig && (!app || app->progress().hero_puppet), opt.rig_dev_dir);
+    _renderer.font = _font;
     _renderer.draw_hero = [this](Canvas& c, Vec2 pos) { _hero.draw(c, pos, _flow->sim, _hero_view()); };
     _sound = CaveAudio::make(app ? app->audio() : nullptr);
     // The puppet makes its own footfalls and scoops; without it the events sound.
     _sound->hero_puppet = _hero.rig != nullptr;
-    _fx = std::make_unique<CaveEffects>();
+    // With a fixed frame step (shots, tests) the particles repeat as well.
+    CaveEffects::Uniform rand01;
+    if (AppLoop::fixed_step_from_env()) {
+        auto rng = std::make_shared<Random>(0x5eed5ULL);
+        rand01 = [rng] { return rng->next_double(); };
+    }
+    _fx = std::make_unique<CaveEffects>(std::move(rand01));
     _fx->on_dig = [this](int dir) { _hero.on_dig(dir); };
     _fx->on_step = [this] { _hero.on_step(_flow->sim, *_hero_link); };
     _menu = std::make_unique<CaveMenu>();
@@ -241,7 +239,13 @@ void Game::_refit() {
 void Game::process(double delta) {
     if (!_flow) return;
     CaveFlow& f = *_flow;
+    const bool was_complete = f.sim.level_complete;
     f.frame(delta);
+    if (f.opt.dev_replay && !was_complete && f.sim.level_complete && f.has_cave()) {
+        // A developer run says when a stored solution has played through.
+        std::printf("cave game: replay of %s complete at tick %d\n", f.cave().id.c_str(), f.sim.ticks);
+        std::fflush(stdout);
+    }
     _sound->frame(delta);
     if (f.sim.usable()) {
         const double frac = f.clock.fraction();
@@ -327,16 +331,29 @@ void Game::draw(Canvas& c) {
         c.set_layer(Canvas::WORLD_LAYER);
         c.set_view(Canvas::WORLD_LAYER, _cam.cam.view_xform(vp));
         c.set_modulate(f.ambient);
-        if (CaveCamera::lamp_visible(f.sim) && _lamp.ok()) {
+        const bool lamp_on = CaveCamera::lamp_visible(f.sim) && _lamp.ok();
+        const Vec2 lamp_at = _cam.lamp_position(f.sim, f.clock.fraction());
+        const float energy = static_cast<float>(CaveCamera::lamp_energy(f.fb.flash, f.anim));
+        if (lamp_on) {
             Light2D lamp;
-            lamp.pos = _cam.lamp_position(f.sim, f.clock.fraction());
+            lamp.pos = lamp_at;
             lamp.texture = _lamp.ref();
             lamp.color = CaveCamera::LAMP_COLOR;
-            lamp.energy = static_cast<float>(CaveCamera::lamp_energy(f.fb.flash, f.anim));
+            lamp.energy = energy;
             lamp.scale = f.lamp_scale;
             c.add_light(lamp);
         }
-        _renderer.draw(c, f.sim, _cam.cam.visible_rect(vp), f.clock.fraction(), f.enemy_face);
+        CaveFrame frame{.centre = _cam.cam.get_screen_center(),
+                        .view = vp,
+                        .zoom = _cam.cam.get_zoom(),
+                        .frac = f.clock.fraction(),
+                        .anim = f.anim,
+                        .fx = _fx.get(),
+                        .enemy_face = &f.enemy_face};
+        frame.hero_light = CaveCamera::hero_light(f.ambient, lamp_on, energy, f.lamp_scale, lamp_at,
+                                                  _cam.focus_world(f.sim, frame.frac));
+        _renderer.use_skin(f.skin_name);
+        _renderer.draw(c, f.sim, frame);
         _fx->draw(c);
     }
     c.set_layer(UI_LAYER);

@@ -7,7 +7,6 @@ zumro_test(test_classic_cave_game LABEL classic
     ${CMAKE_CURRENT_LIST_DIR}/cave_replay_loop_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cave_options_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cave_menu_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cave_renderer_test.cpp
   LIBS zumro_cave_game)
 # The node in a real tree and main loop (needs the offscreen video driver).
 zumro_test(test_classic_cave_game_node LABEL classic

@@ -1,5 +1,5 @@
 // The cave renderer hands the hero to the cave hero: the hook gets the
-// hero's tweened cell corner in place of the plain disc.
+// hero's tweened cell corner, and the hero is drawn by nothing else.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,13 +28,11 @@ TEST(CaveHeroWiring, TheRendererHandsTheHeroItsTweenedCorner) {
     };
     Canvas c;
     c.begin_frame({1280, 720});
-    r.draw(c, s, {{0, 0}, {8 * 64, 5 * 64}}, 0.25, {});
+    CaveFrame f{.centre = {4 * 64, 2.5f * 64}, .view = {8 * 64, 5 * 64}, .frac = 0.25};
+    r.draw(c, s, f);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], Vec2(3 * 64 - 48, 2 * 64)) << "a quarter of the way from the cell it left";
-    // No plain disc of the hero's colour was drawn.
-    const Color hero = CaveRenderer::color_of(PLAYER);
-    for (const auto& [id, L] : c.layers())
-        for (const Vertex& v : L.vertices) EXPECT_FALSE(v.r == hero.r && v.g == hero.g && v.b == hero.b);
+    EXPECT_EQ(r.movers_drawn, 2) << "the hero and the boulder";
 }
 
 }  // namespace

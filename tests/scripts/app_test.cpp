@@ -273,6 +273,24 @@ TEST(AppStartup, SelftestAudioRunsInsteadOfTheMenuAndEnds) {
     EXPECT_TRUE(f.tree->quit_requested());
 }
 
+// The report goes to the output and, whole, to the data folder; an older
+// report is replaced.
+TEST(AppStartup, SelftestAudioWritesItsReport) {
+    ShellFixture f;
+    f.write_save("an older report\n", "selftest_audio.txt");
+    testing::internal::CaptureStdout();
+    f.start({"--selftest-audio"});
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string report = f.read_save("selftest_audio.txt");
+    EXPECT_EQ(report, out);
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << report;
+    const char* starts[] = {"s_ listed ", "m_ listed ", "a_ listed ", "vo_ listed ", "say ch1_intro1: "};
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(lines[i].starts_with(starts[i])) << lines[i];
+}
+
 // ---- developer runs and the player's save ----
 
 // A developer run of one mode starts from the player's save and afterwards

@@ -298,6 +298,28 @@ TEST_F(AudioTest, MusicCrossFades) {
     EXPECT_FALSE(fake.is_playing(first) || fake.is_playing(second));
 }
 
+// The music test's rows: exactly the take asked for, never another take of
+// its piece; a take that is not there falls silent and is remembered.
+TEST_F(AudioTest, MusicTakeIsExactlyThatTake) {
+    file("audio/music/m_menu_main.ogg");
+    file("audio/music/m_menu_main_2.ogg");
+    Audio& a = make();
+    for (int i = 0; i < 16; ++i) {
+        a.music_current = "";
+        a.play_music_take(i % 2 ? "m_menu_main_2" : "m_menu_main", 0.3);
+        EXPECT_EQ(fake.file_of(a.music_front()), i % 2 ? "m_menu_main_2.ogg" : "m_menu_main.ogg");
+        EXPECT_TRUE(fake.is_playing(a.music_front()));
+    }
+    int front = a.music_front();
+    a.play_music_take("m_menu_main_2");  // already the piece: nothing
+    EXPECT_EQ(a.music_front(), front);
+    a.play_music_take("m_menu_main_3", 0.0);
+    frames(30);  // the earlier takes' fades end
+    EXPECT_EQ(a.music_current, "m_menu_main_3");
+    EXPECT_FALSE(fake.is_playing(a.music_front()));
+    EXPECT_FALSE(fake.is_playing(front));
+}
+
 TEST_F(AudioTest, AmbienceBeds) {
     for (const char* f : {"a_cave", "a_surface", "a_lava", "a_water"})
         file(std::string("audio/ambience/") + f + ".ogg");

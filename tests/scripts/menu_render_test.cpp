@@ -12,49 +12,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_loop.h"
-#include "engine/cmdline.h"
-#include "engine/files.h"
 #include "engine/image.h"
-#include "engine/window.h"
 #include "scripts/app.h"
-#include "scripts/app_platform.h"
 #include "scripts/menu.h"
 #include "scripts/menu_themes.h"
+#include "tests/scripts/shell_window.h"
 
 using namespace zumro;
 
 namespace {
 
-struct Screen {
-    int w, h;
-};
+using Screen = test::WindowSize;
 
 // The shell in a window of `s`, started with `words`; `setup` may add pages
 // once it has started. The picture of its fifth frame.
 Image shoot(Screen s, const std::vector<std::string>& words, const std::string& name, Vec2* vp_out,
             const std::function<void(App&)>& setup = {}) {
-    CmdLine::set(words);
-    auto win = Window::open({.title = "menu", .width = s.w, .height = s.h, .vsync = false});
-    if (!win) return {};
-    SceneTree tree;
-    SystemClock clock;
-    AppLoop loop(*win, tree, clock);
-    loop.fixed_step = true;
-    WindowPlatform platform(*win, loop);
-    tree.root()->add_child(std::make_unique<App>(
-        AppDeps{.platform = &platform, .data_dir = Files::data_dir(), .clock = &clock, .frame_clock = true}));
-    loop.step(AppLoop::FIXED_DT);  // the start-up
-    if (setup) setup(*static_cast<App*>(tree.root()->children().front().get()));
-    for (int i = 0; i < 3; ++i) loop.step(AppLoop::FIXED_DT);
     std::string path = std::string(ZUMRO_TEST_OUTPUT_DIR) + "/menu_" + std::to_string(s.w) + "x" +
                        std::to_string(s.h) + "_" + name + ".png";
-    loop.save_frame_png(path);
-    loop.step(AppLoop::FIXED_DT);
-    *vp_out = win->viewport();
-    tree.root()->remove_child(tree.root()->children().front().get());
-    CmdLine::set(std::vector<std::string>{});
-    return Image::load(path);
+    return test::shoot_shell(s, words, path, setup, vp_out);
 }
 
 int diff(const uint8_t* px, Color c) {

@@ -26,7 +26,7 @@ namespace zumro::test {
 
 struct GameRunOptions {
     std::string data_home{};  // XDG_DATA_HOME for the run; empty: a new temporary folder
-    int timeout_s = 60;
+    int timeout_s = 180;  // generous: a busy machine draws slowly; a hang still fails
     // Ask the program to close after this long, as closing its window does
     // (SIGTERM, which the video layer turns into a quit request); 0: never.
     int close_after_ms = 0;

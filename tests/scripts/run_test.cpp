@@ -84,7 +84,8 @@ TEST(Levels, FiveLevelsWithTheirRulesAndClampedLookups) {
         EXPECT_EQ(Levels::ambient(i), r.ambient);
         EXPECT_EQ(Levels::mission_text(i), r.mission);
         EXPECT_EQ(Levels::news(i).empty(), i != 1);
-        EXPECT_TRUE(lv.intro.empty() && lv.outro.empty()) << "written with the lesson";
+        EXPECT_FALSE(lv.intro.empty()) << i;
+        EXPECT_FALSE(lv.outro.empty()) << i;
     }
     EXPECT_EQ(Levels::get_level(1).name, "عروق الذهب");
     EXPECT_EQ(Levels::news(1), "جديد: الديناميت — اضغط E (أو زر «ديناميت») ليكسر الصخر الصلب");

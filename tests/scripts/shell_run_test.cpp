@@ -61,26 +61,29 @@ TEST(ShellRun, StandInModeReturnsToTheMenu) {
     EXPECT_NE(r.shot.bytes(), plain.bytes());
 }
 
-// Runs that end by themselves: the audio self-test, and a developer start of
-// the dig adventure (which quits when it is left).
+// Runs that end by themselves: the audio self-test, and developer starts of
+// the dig adventure's screens, each saving its shot and quitting.
 TEST(ShellRun, RunsThatEndByThemselves) {
-    for (const char* word : {"--selftest-audio", "--physics"}) {
-        test::GameRun r = test::run_game({word}, {.timeout_s = 30});
+    test::GameRun audio = test::run_game({"--selftest-audio"});
+    EXPECT_EQ(audio.exit_code, 0) << audio.err;
+    for (const char* word : {"--physics", "--play", "--shop", "--result"}) {
+        test::GameRun r = test::shoot({word}, 4);
         EXPECT_EQ(r.exit_code, 0) << word << ": " << r.err;
+        EXPECT_FALSE(r.shot.empty()) << word;
+        EXPECT_FALSE(test::is_blank(r.shot)) << word;
     }
 }
 
 // The player's run opens on the main page and leaves cleanly when its window
 // is closed, writing no save it did not change.
 TEST(ShellRun, PlayersRunClosesCleanly) {
-    test::GameRun r = test::run_game({}, {.timeout_s = 30, .close_after_ms = 800});
+    test::GameRun r = test::run_game({}, {.close_after_ms = 800});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(r.data_dir() + std::string(Progress::FILE_NAME)));
 }
 
 TEST(ShellRun, UnwritableShotPathFailsClearly) {
-    test::GameRun r =
-        test::run_game({"--shot=/no/such/folder/shot.png", "--shot-frame=2"}, {.timeout_s = 30});
+    test::GameRun r = test::run_game({"--shot=/no/such/folder/shot.png", "--shot-frame=2"});
     EXPECT_NE(r.exit_code, 0);
     EXPECT_NE(r.err.find("cannot save the frame to /no/such/folder/shot.png"), std::string::npos) << r.err;
 }

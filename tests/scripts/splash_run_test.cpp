@@ -8,7 +8,7 @@
 using namespace zumro;
 
 TEST(SplashRun, TheProgramShowsTheTitleCard) {
-    test::GameRun r = test::shoot({"--splash"}, 150, {.timeout_s = 120});
+    test::GameRun r = test::shoot({"--splash"}, 150, {});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(r.shot.width(), 1280);
     test::expect_matches_golden(r.shot_path, "splash_150.png", "tests/scripts/golden");

@@ -97,7 +97,7 @@ std::string DigDraw::guide_label(std::string_view kind, double dist) {
     return head + text_printf("%d م", static_cast<int>(std::lround(dist / 16.0)));
 }
 
-void DigDraw::draw(Canvas& c, const DigBodies& b, SceneFields& f, Vec2 shown_feet, double dt) {
+void DigDraw::draw(Canvas& c, const DigBodies& b, DigSceneState& f, Vec2 shown_feet, double dt) {
     if (!b.world) return;
     if (!f.dev_mode) draw_camp(c, b.world);
     if (b.rocks)
@@ -118,7 +118,7 @@ void DigDraw::draw(Canvas& c, const DigBodies& b, SceneFields& f, Vec2 shown_fee
         else
             draw_pabo(c, *b.pabo, f, shown_feet, dt, shown);
         draw_status_bars(c, *b.pabo, shown_feet);
-        if (f.mode == "play" && f.has_guide) draw_guide(c, f, centre);
+        if (f.mode == "play" && f.guide_to) draw_guide(c, f, centre);
     }
     draw_particles(c, f);
 }
@@ -295,7 +295,7 @@ void DigDraw::draw_creature_shape(Canvas& c, const CreatureRecord& cr) const {
     }
 }
 
-void DigDraw::draw_pabo_rig(Canvas& c, const Pabo& p, SceneFields& f, Vec2 feet, double dt, bool shown) {
+void DigDraw::draw_pabo_rig(Canvas& c, const Pabo& p, DigSceneState& f, Vec2 feet, double dt, bool shown) {
     const double vx = p.vel.x;
     const bool moving = p.on_ground && std::abs(vx) > 20;
     const bool swimming = p.in_water;
@@ -346,7 +346,7 @@ void DigDraw::draw_pabo_rig(Canvas& c, const Pabo& p, SceneFields& f, Vec2 feet,
     if (shown) rig->draw(c, st, rig_base);
 }
 
-std::string_view DigDraw::sprite_pose(const Pabo& p, const SceneFields& f, double dt) {
+std::string_view DigDraw::sprite_pose(const Pabo& p, const DigSceneState& f, double dt) {
     const bool moving = std::abs(p.vel.x) > 20;
     if (p.in_water || p.vel.y > 700) return pics.hero_tex("scared") ? "scared" : "idle_right";
     if (f.dig_held) return "grab_right";
@@ -357,7 +357,7 @@ std::string_view DigDraw::sprite_pose(const Pabo& p, const SceneFields& f, doubl
     return "idle_right";
 }
 
-void DigDraw::draw_pabo(Canvas& c, const Pabo& p, const SceneFields& f, Vec2 feet, double dt, bool shown) {
+void DigDraw::draw_pabo(Canvas& c, const Pabo& p, const DigSceneState& f, Vec2 feet, double dt, bool shown) {
     std::string_view pose = sprite_pose(p, f, dt);
     if (!shown) return;
     TextureRef t = pics.hero_tex(pose);
@@ -387,14 +387,15 @@ void DigDraw::draw_status_bars(Canvas& c, const Pabo& p, Vec2 feet) const {
     }
 }
 
-void DigDraw::draw_guide(Canvas& c, const SceneFields& f, Vec2 centre) const {
-    const Vec2 d = f.guide_to - centre;
+void DigDraw::draw_guide(Canvas& c, const DigSceneState& f, Vec2 centre) const {
+    const Vec2 to = f.guide_to.value_or(centre);
+    const Vec2 d = to - centre;
     const double dist = d.length();
     const double pulse = 0.7 + 0.3 * std::sin(5 * f.anim);
     const Color col =
         (f.guide_kind == "camp" ? Color(0.55f, 0.85f, 1.0f) : Color(1.0f, 0.82f, 0.3f)).with_alpha(fl(pulse));
     if (dist < 56) {
-        c.draw_circle_outline(g(f.guide_to), fl(11 + 4 * std::sin(6 * f.anim)), 28, col, 3, true);
+        c.draw_circle_outline(g(to), fl(11 + 4 * std::sin(6 * f.anim)), 28, col, 3, true);
         return;
     }
     const Vec2 dir = d * (1.0 / dist), side{-dir.y, dir.x};
@@ -410,32 +411,32 @@ void DigDraw::draw_guide(Canvas& c, const SceneFields& f, Vec2 centre) const {
             {.size = 20, .color = Color(1, 0.95f, 0.8f), .align = TextAlign::CENTER, .box_width = 116});
 }
 
-void DigDraw::draw_particles(Canvas& c, const SceneFields& f) const {
+void DigDraw::draw_particles(Canvas& c, const DigSceneState& f) const {
     for (const Particle& q : f.particles) {
         const double a = std::clamp(q.m > 0 ? q.l / q.m : 0.0, 0.0, 1.0);
-        if (q.t == FxImage::NONE) {
+        if (q.t == Particle::NONE) {
             c.draw_circle(g(q.p), fl(q.s * (0.5 + 0.5 * a)), Color(q.c[0], q.c[1], q.c[2], fl(q.c[3] * a)));
             continue;
         }
         const double h = q.s * (1 + q.grow * (1 - a));
         const float op = fl(a * q.alpha);
-        const TextureRef t = q.t == FxImage::PICKUP_GOLD      ? pics.pickup_gold
-                             : q.t == FxImage::PICKUP_DIAMOND ? pics.pickup_diamond
-                             : q.t == FxImage::SMOKE          ? pics.smoke
-                                                              : pics.dust;
+        const TextureRef t = q.t == Particle::PICKUP_GOLD      ? pics.pickup_gold
+                             : q.t == Particle::PICKUP_DIAMOND ? pics.pickup_diamond
+                             : q.t == Particle::SMOKE          ? pics.smoke
+                                                               : pics.dust;
         if (t) {
             c.draw_texture_rect(t, {g(q.p - Vec2{h, h}), g(2 * h, 2 * h)}, Color(1, 1, 1, op));
             continue;
         }
         // Drawn stand-ins of the pictures.
         switch (q.t) {
-            case FxImage::PICKUP_GOLD:
+            case Particle::PICKUP_GOLD:
                 c.draw_circle(g(q.p), fl(0.62 * h), Color(0.85f, 0.58f, 0.1f, op), true);
                 c.draw_circle(g(q.p + Vec2{-0.15 * h, -0.18 * h}), fl(0.38 * h),
                               Color(1.0f, 0.86f, 0.35f, op), true);
                 c.draw_circle(g(q.p + Vec2{-0.28 * h, -0.3 * h}), fl(0.12 * h), Color(1, 1, 0.85f, op), true);
                 break;
-            case FxImage::PICKUP_DIAMOND: {
+            case Particle::PICKUP_DIAMOND: {
                 const zumro::Vec2 gem[4] = {g(q.p + Vec2{0, -0.75 * h}), g(q.p + Vec2{0.6 * h, -0.1 * h}),
                                             g(q.p + Vec2{0, 0.75 * h}), g(q.p + Vec2{-0.6 * h, -0.1 * h})};
                 c.draw_polygon(gem, Color(0.5f, 0.9f, 1.0f, op), true);
@@ -443,16 +444,16 @@ void DigDraw::draw_particles(Canvas& c, const SceneFields& f) const {
                 c.draw_polygon(lit, Color(0.85f, 1.0f, 1.0f, op), true);
                 break;
             }
-            case FxImage::SMOKE:
-            case FxImage::DUST: {
+            case Particle::SMOKE:
+            case Particle::DUST: {
                 const Color tint =
-                    q.t == FxImage::SMOKE ? Color(0.3f, 0.27f, 0.26f) : Color(0.62f, 0.5f, 0.36f);
+                    q.t == Particle::SMOKE ? Color(0.3f, 0.27f, 0.26f) : Color(0.62f, 0.5f, 0.36f);
                 c.draw_circle(g(q.p), fl(0.8 * h), tint.with_alpha(op * 0.45f), true);
                 c.draw_circle(g(q.p + Vec2{-0.2 * h, -0.15 * h}), fl(0.55 * h),
                               tint.lightened(0.15f).with_alpha(op * 0.5f), true);
                 break;
             }
-            case FxImage::NONE:
+            case Particle::NONE:
                 break;
         }
     }

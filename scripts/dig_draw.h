@@ -76,23 +76,23 @@ public:
     bool load(const Loader& load, bool want_rig, const std::string& rig_dir = RIG_DIR);
 
     // One picture of the current state; nothing without a world.
-    void draw(Canvas& c, const DigBodies& b, SceneFields& f, Vec2 shown_feet, double dt);
+    void draw(Canvas& c, const DigBodies& b, DigSceneState& f, Vec2 shown_feet, double dt);
 
     void draw_camp(Canvas& c, const World* w) const;
     void draw_body(Canvas& c, const Boulder& body) const;
     void draw_creature(Canvas& c, const CreatureRecord& cr, Vec2 lamp, double radius) const;
     void draw_creature_shape(Canvas& c, const CreatureRecord& cr) const;
-    void draw_pabo_rig(Canvas& c, const Pabo& p, SceneFields& f, Vec2 feet, double dt, bool shown);
-    void draw_pabo(Canvas& c, const Pabo& p, const SceneFields& f, Vec2 feet, double dt, bool shown);
+    void draw_pabo_rig(Canvas& c, const Pabo& p, DigSceneState& f, Vec2 feet, double dt, bool shown);
+    void draw_pabo(Canvas& c, const Pabo& p, const DigSceneState& f, Vec2 feet, double dt, bool shown);
     void draw_status_bars(Canvas& c, const Pabo& p, Vec2 feet) const;
-    void draw_guide(Canvas& c, const SceneFields& f, Vec2 centre) const;
-    void draw_particles(Canvas& c, const SceneFields& f) const;
+    void draw_guide(Canvas& c, const DigSceneState& f, Vec2 centre) const;
+    void draw_particles(Canvas& c, const DigSceneState& f) const;
 
     // The lamp's darkness over a creature at p: the cover's opacity, 0 when
     // the lamp shows it whole.
     static double lamp_cover(Vec2 p, Vec2 lamp, double radius);
     // The pose picture's name for the digger's state (sprites).
-    std::string_view sprite_pose(const Pabo& p, const SceneFields& f, double dt);
+    std::string_view sprite_pose(const Pabo& p, const DigSceneState& f, double dt);
     // The label of the guide arrow for a target `dist` px away.
     static std::string guide_label(std::string_view kind, double dist);
 

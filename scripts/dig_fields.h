@@ -1,10 +1,9 @@
-// What the dig scene's look shares with its driver: the scene-state fields
-// that the terrain, camera, speed test, effects, sound and drawing read and
-// write, under the scene's own names, and the level's objects they look at.
+// What the dig scene's look shares with its driver besides the scene's own
+// state (DigSceneState, scripts/dig_scene_state.h): the level's objects it
+// looks at, the port it asks for sounds through, and two small helpers.
 //
-//   dig::SceneFields f;               // the driver keeps one for the scene's life
 //   dig::DigBodies b{&world, &pabo, &rocks, &creatures, &run};
-//   fx.on_pabo_event(e, b);           // reads and writes f through the classes
+//   fx.on_pabo_event(e, b);           // reads and writes the scene's state
 //
 // The driver owns the objects; a DigBodies only points at them and may hold
 // nulls where an object does not exist yet (no world before the first
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "scripts/boulder.h"
+#include "scripts/dig_scene_state.h"
 #include "scripts/dig_vec.h"
 #include "scripts/world.h"
 
@@ -26,51 +26,6 @@ class Pabo;
 class Rocks;
 class Creatures;
 class Run;
-
-// The images an effect particle may show; the drawing maps them to pictures.
-enum class FxImage : uint8_t { NONE, PICKUP_GOLD, PICKUP_DIAMOND, SMOKE, DUST };
-inline constexpr int FX_IMAGES = 5;
-
-// An effect particle; picture particles carry t, grow and alpha besides.
-struct Particle {
-    Vec2 p;                     // position, px
-    Vec2 v;                     // velocity, px/s
-    double l = 0;               // life left, s
-    double m = 0;               // life at full strength, s
-    float c[4] = {1, 1, 1, 1};  // colour, rgba
-    double s = 0;               // size, px
-    double g = 0;               // vertical acceleration, px/s^2, positive down
-    FxImage t = FxImage::NONE;
-    double grow = 0;   // how much a picture grows as it fades
-    double alpha = 1;  // a picture's opacity
-};
-
-struct SceneFields {
-    std::string mode = "brief";  // "brief", "loading", "play", "pause", "shop", "result", "audio", "speed"
-    bool dev_mode = false;
-    bool sandbox = false;
-    double anim = 0;    // seconds of play
-    int64_t frame = 0;  // frames run with an installed world
-    double shake = 0;   // camera jitter strength, falls by 2.4 per second
-    double flash = 0;   // screen flash strength, falls by 4 per second
-    std::vector<Particle> particles;
-    int quality = 2;  // lighting: 0 light, 1 medium, 2 full
-    bool quality_locked = false;
-    double dead_t = 0;  // seconds left of the death pause; 0 = alive
-    Vec2 spawn_pos;
-    std::string score_msg;  // the pending short message
-    double land_squash = 0;
-    bool first_diamond_said = false;
-    bool dig_held = false;  // the digger made a dig attempt within 0.2 s
-    double invuln = 0;      // bite protection, s
-    bool has_guide = false;
-    Vec2 guide_to;               // guide target, px
-    std::string guide_kind;      // "gold", "way" or "camp"
-    Vec2 pabo_prev;              // the digger's feet before the last tick; zero until the first
-    CellXY cam_cell{-1, -1};     // the --cam= cell; (-1, -1) when not given
-    int tool_mat = World::SAND;  // the sandbox's painting material
-    int seed_v = 7;              // developer world seed
-};
 
 // The level's objects, as the driver holds them; any may be null.
 struct DigBodies {
@@ -82,7 +37,7 @@ struct DigBodies {
 };
 
 // Where the effects, the drawing and the rules ask for sounds and voice
-// lines: the scene's sound direction (DigSound), or a fake in tests.
+// lines: the scene's sound direction (DigSoundDirection), or a fake in tests.
 class DigSoundPort {
 public:
     virtual ~DigSoundPort() = default;

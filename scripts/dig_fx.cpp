@@ -20,9 +20,10 @@ Vec2 cell_centre(int x, int y) {
 
 }  // namespace
 
-DigFx::DigFx(SceneFields& fields, DigSoundPort& snd, uint64_t seed) : f(fields), sound(snd), _rng(seed) {}
+DigEffects::DigEffects(DigSceneState& fields, DigSoundPort& snd, uint64_t seed)
+    : f(fields), sound(snd), _rng(seed) {}
 
-std::string_view DigFx::hazard_message(Pabo::Hazard h) {
+std::string_view DigEffects::hazard_message(Pabo::Hazard h) {
     switch (h) {
         case Pabo::LAVA:
             return "احترقت بالحمم";
@@ -42,11 +43,11 @@ std::string_view DigFx::hazard_message(Pabo::Hazard h) {
     return "";
 }
 
-void DigFx::_shake_up(double add, double cap) {
+void DigEffects::_shake_up(double add, double cap) {
     f.shake = std::max(f.shake, std::min(f.shake + add, cap));
 }
 
-void DigFx::on_pabo_event(Pabo::Event e, DigBodies& b) {
+void DigEffects::on_pabo_event(Pabo::Event e, DigBodies& b) {
     if (!b.pabo) return;
     Pabo& p = *b.pabo;
     switch (e) {
@@ -61,11 +62,11 @@ void DigFx::on_pabo_event(Pabo::Event e, DigBodies& b) {
             break;
         case Pabo::GOLD:
             f.score_msg = GOLD_TEXT;
-            spawn_pickup(FxImage::PICKUP_GOLD, p);
+            spawn_pickup(Particle::PICKUP_GOLD, p);
             sound.sfx("gold_pick", 1.0);
             break;
         case Pabo::DIAMOND:
-            spawn_pickup(FxImage::PICKUP_DIAMOND, p);
+            spawn_pickup(Particle::PICKUP_DIAMOND, p);
             f.score_msg = DIAMOND_TEXT;
             sound.sfx("diamond_pick", 1.0);
             if (!f.first_diamond_said) {
@@ -92,13 +93,13 @@ void DigFx::on_pabo_event(Pabo::Event e, DigBodies& b) {
     }
 }
 
-bool DigFx::hazard_check(DigBodies& b) {
+bool DigEffects::hazard_check(DigBodies& b) {
     if (!b.pabo || !alive() || b.pabo->hazard == Pabo::NONE) return false;
     die(hazard_message(b.pabo->hazard), b);
     return true;
 }
 
-void DigFx::die(std::string_view message, DigBodies& b) {
+void DigEffects::die(std::string_view message, DigBodies& b) {
     if (!alive() || !b.pabo) return;
     Pabo& p = *b.pabo;
     f.dead_t = DEATH_PAUSE_S;
@@ -114,14 +115,14 @@ void DigFx::die(std::string_view message, DigBodies& b) {
     spawn_dirt(p.center(), 18);
 }
 
-void DigFx::respawn(DigBodies& b) {
+void DigEffects::respawn(DigBodies& b) {
     f.score_msg.clear();
     if (!b.pabo) return;
     b.pabo->pos = f.spawn_pos;
     b.pabo->vel = {};
 }
 
-void DigFx::death_tick(double dt, DigBodies& b) {
+void DigEffects::death_tick(double dt, DigBodies& b) {
     if (alive()) return;
     f.dead_t -= dt;
     if (f.dead_t <= 0) {
@@ -130,13 +131,13 @@ void DigFx::death_tick(double dt, DigBodies& b) {
     }
 }
 
-void DigFx::drop_tnt(Vec2 p, Vec2 v, DigBodies& b) {
+void DigEffects::drop_tnt(Vec2 p, Vec2 v, DigBodies& b) {
     sound.sfx("tnt_throw", 0.8);
     sound.say_hero("hero_blast_1", 12, 0.6);
     if (b.rocks) b.rocks->add_tnt(p, v);
 }
 
-void DigFx::boom_fx(Vec2 p, double radius, DigBodies& b) {
+void DigEffects::boom_fx(Vec2 p, double radius, DigBodies& b) {
     if (!p.is_finite() || !(radius > 0)) return;
     const double k = std::clamp(radius / 15.0, 0.2, 1.0);
     f.shake = std::max(f.shake, k);
@@ -181,7 +182,7 @@ void DigFx::boom_fx(Vec2 p, double radius, DigBodies& b) {
     }
 }
 
-void DigFx::world_reactions(DigBodies& b) {
+void DigEffects::world_reactions(DigBodies& b) {
     if (!b.world) return;
     World& w = *b.world;
     for (const CellEvent& e : w.events) {
@@ -203,7 +204,7 @@ void DigFx::world_reactions(DigBodies& b) {
     }
 }
 
-void DigFx::gas_explosions(DigBodies& b) {
+void DigEffects::gas_explosions(DigBodies& b) {
     if (!b.world || b.world->burns.empty()) return;
     World& w = *b.world;
     const size_t n = w.burns.size();
@@ -221,14 +222,14 @@ void DigFx::gas_explosions(DigBodies& b) {
     w.burns.clear();
 }
 
-void DigFx::step_boulders(double dt, DigBodies& b) {
+void DigEffects::step_boulders(double dt, DigBodies& b) {
     if (!b.rocks) return;
     b.rocks->step(dt);
     gas_explosions(b);
     body_reactions(b);
 }
 
-void DigFx::body_reactions(DigBodies& b) {
+void DigEffects::body_reactions(DigBodies& b) {
     if (!b.rocks) return;
     Rocks& rocks = *b.rocks;
     for (size_t i = 0; i < rocks.events.size(); ++i) {
@@ -277,7 +278,7 @@ void DigFx::body_reactions(DigBodies& b) {
     }
 }
 
-void DigFx::spawn_dirt(Vec2 p, int n) {
+void DigEffects::spawn_dirt(Vec2 p, int n) {
     for (int i = 0; i < n && _room(); ++i) {
         Particle q{.p = p, .v = {uniform(-70, 70), uniform(-150, -30)}, .l = uniform(0.3, 0.6), .m = 0.6};
         q.c[0] = 0.55f, q.c[1] = 0.42f, q.c[2] = 0.28f, q.c[3] = 1;
@@ -287,7 +288,7 @@ void DigFx::spawn_dirt(Vec2 p, int n) {
     }
 }
 
-void DigFx::spawn_steam(Vec2 p) {
+void DigEffects::spawn_steam(Vec2 p) {
     for (int i = 0; i < 4 && _room(); ++i) {
         Particle q{.p = p + Vec2{uniform(-6, 6), 0.0},
                    .v = {uniform(-20, 20), uniform(-90, -30)},
@@ -300,8 +301,8 @@ void DigFx::spawn_steam(Vec2 p) {
     }
 }
 
-void DigFx::spawn_puff(Vec2 p, bool smoke, double size, double rise) {
-    const FxImage img = smoke ? FxImage::SMOKE : FxImage::DUST;
+void DigEffects::spawn_puff(Vec2 p, bool smoke, double size, double rise) {
+    const Particle::Tex img = smoke ? Particle::SMOKE : Particle::DUST;
     if (!_room() || !images[static_cast<size_t>(img)]) return;
     const double life = uniform(0.8, 1.5);
     Particle q{.p = p, .v = {uniform(-30, 30), rise + uniform(-20, 10)}, .l = life, .m = life};
@@ -313,7 +314,7 @@ void DigFx::spawn_puff(Vec2 p, bool smoke, double size, double rise) {
     f.particles.push_back(q);
 }
 
-void DigFx::spawn_pickup(FxImage image, const Pabo& pabo) {
+void DigEffects::spawn_pickup(Particle::Tex image, const Pabo& pabo) {
     if (!images[static_cast<size_t>(image)]) return;
     const double face = pabo.facing < 0 ? -1.0 : 1.0;
     Particle q{.p = pabo.center() + Vec2{14.0 * face, -6.0}, .v = {20.0 * face, -70.0}, .l = 0.9, .m = 0.9};
@@ -325,7 +326,7 @@ void DigFx::spawn_pickup(FxImage image, const Pabo& pabo) {
     f.particles.push_back(q);
 }
 
-void DigFx::step_particles(double dt) {
+void DigEffects::step_particles(double dt) {
     auto& ps = f.particles;
     size_t out = 0;
     for (size_t i = 0; i < ps.size(); ++i) {
@@ -340,7 +341,7 @@ void DigFx::step_particles(double dt) {
     ps.resize(out);
 }
 
-void DigFx::fade(double dt) {
+void DigEffects::fade(double dt) {
     f.shake = std::max(0.0, f.shake - SHAKE_FALL * dt);
     f.flash = std::max(0.0, f.flash - FLASH_FALL * dt);
 }

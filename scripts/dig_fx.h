@@ -2,7 +2,7 @@
 // flash, short messages, the digger's deaths and respawns, gas explosions,
 // dynamite drops and the effect particles with their cap.
 //
-//   DigFx fx(fields, sound);                      // the scene's fields, its sound direction
+//   DigEffects fx(fields, sound);                      // the scene's fields, its sound direction
 //   fx.hard_rock_hint = [&] { hud.hard_rock_hint(); };
 //   // in a tick, in the scene's order:
 //   for (auto e : pabo.events) fx.on_pabo_event(e, bodies);
@@ -36,7 +36,7 @@
 
 namespace zumro::dig {
 
-class DigFx {
+class DigEffects {
 public:
     static constexpr size_t MAX_PARTICLES = 400;
     static constexpr double DEATH_PAUSE_S = 1.6;
@@ -57,11 +57,11 @@ public:
     static constexpr std::string_view GOLD_TEXT = "ذهب!";
     static constexpr std::string_view DIAMOND_TEXT = "ألماسة!";
 
-    DigFx(SceneFields& fields, DigSoundPort& sound, uint64_t seed = effects_seed());
+    DigEffects(DigSceneState& fields, DigSoundPort& sound, uint64_t seed = effects_seed());
 
-    SceneFields& f;
+    DigSceneState& f;
     DigSoundPort& sound;
-    std::array<bool, FX_IMAGES> images{true, true, true, true, true};
+    std::array<bool, 5> images{true, true, true, true, true};
     // The heads-up layer's hard-rock hint (shows at most every 6 s).
     std::function<void()> hard_rock_hint;
 
@@ -92,7 +92,7 @@ public:
     void spawn_dirt(Vec2 p, int n);
     void spawn_steam(Vec2 p);
     void spawn_puff(Vec2 p, bool smoke, double size, double rise = -40.0);
-    void spawn_pickup(FxImage image, const Pabo& pabo);
+    void spawn_pickup(Particle::Tex image, const Pabo& pabo);
     void step_particles(double dt);
     // Shake and flash fade (the last step of a tick).
     void fade(double dt);

@@ -9,7 +9,8 @@
 
 namespace zumro::dig {
 
-DigSound::DigSound(SoundService* svc, const SceneFields* f, std::function<int64_t()> clock_ms, uint64_t seed)
+DigSoundDirection::DigSoundDirection(SoundService* svc, const DigSceneState* f,
+                                     std::function<int64_t()> clock_ms, uint64_t seed)
     : service(svc), fields(f), _clock(std::move(clock_ms)), _rng(seed) {
     if (!_clock)
         _clock = [] {
@@ -18,7 +19,7 @@ DigSound::DigSound(SoundService* svc, const SceneFields* f, std::function<int64_
         };
 }
 
-void DigSound::apply_volumes(Audio& audio, const Progress& progress) {
+void DigSoundDirection::apply_volumes(Audio& audio, const Progress& progress) {
     for (const char* bus : Audio::BUS_NAMES) {
         auto it = progress.audio_volumes.find(bus);
         if (it != progress.audio_volumes.end()) audio.volumes[bus] = it->second;
@@ -26,15 +27,15 @@ void DigSound::apply_volumes(Audio& audio, const Progress& progress) {
     audio.apply_volumes();
 }
 
-void DigSound::sfx(std::string_view key, double vol, double pitch, int gap_ms) {
+void DigSoundDirection::sfx(std::string_view key, double vol, double pitch, int gap_ms) {
     if (service) service->sfx(std::string(key), vol, pitch, gap_ms);
 }
 
-bool DigSound::say(std::string_view id, double gap, bool interrupt) {
+bool DigSoundDirection::say(std::string_view id, double gap, bool interrupt) {
     return service && service->say(std::string(id), gap, interrupt);
 }
 
-bool DigSound::say_hero(std::string_view id, double gap, double chance) {
+bool DigSoundDirection::say_hero(std::string_view id, double gap, double chance) {
     if (!_in_play() || !_alive()) return false;
     if (_rng.next_double() > chance) return false;
     const int64_t now = now_ms();
@@ -44,7 +45,7 @@ bool DigSound::say_hero(std::string_view id, double gap, double chance) {
     return true;
 }
 
-void DigSound::diamond_voice() {
+void DigSoundDirection::diamond_voice() {
     const int64_t now = now_ms();
     diamond_times.push_back(now);
     while (!diamond_times.empty() && now - diamond_times.front() > STREAK_MS) diamond_times.pop_front();
@@ -55,45 +56,47 @@ void DigSound::diamond_voice() {
     }
 }
 
-void DigSound::stop_voice() {
+void DigSoundDirection::stop_voice() {
     if (service) service->stop_voice();
 }
 
-void DigSound::wish_tension(double seconds) {
+void DigSoundDirection::wish_tension(double seconds) {
     tension_until = std::max(tension_until, now_ms() / 1000.0 + seconds);
 }
 
-void DigSound::new_game() {
+void DigSoundDirection::new_game() {
     diamond_times.clear();
     voice_idle_t = 0;
 }
 
-std::string DigSound::first_music(std::initializer_list<std::string_view> names) {
+std::string DigSoundDirection::first_music(std::initializer_list<std::string_view> names) {
     if (!service) return {};
     for (std::string_view n : names)
         if (service->has_music(std::string(n))) return std::string(n);
     return {};
 }
 
-std::string DigSound::music_for_state(const DigBodies& b) {
+std::string DigSoundDirection::music_for_state(const DigBodies& b) {
     if (!fields || fields->dev_mode) return {};
     const std::string& mode = fields->mode;
     if (mode == "pause") return music_want;
     if (mode == "result") return first_music({"m_victory", "m_camp"});
     if (mode != "play" || !b.pabo || !b.run || b.run->in_camp) return first_music({"m_camp"});
     const int depth = std::max(0, cell_of(b.pabo->pos.y) - SURFACE_ROW) / 4;
-    const bool danger = b.run->air_fraction() < Run::LOW_AIR_FRACTION || now_ms() / 1000.0 < tension_until;
+    const double until = std::max(tension_until, fields->tension_until);
+    const bool danger = b.run->air_fraction() < Run::LOW_AIR_FRACTION || now_ms() / 1000.0 < until;
     if (danger && service && service->has_music("m_tension")) return "m_tension";
     if (depth >= DEEP_METRES) return first_music({"m_mine_deep", "m_mine_shallow"});
     return first_music({"m_mine_shallow", "m_mine_deep"});
 }
 
-void DigSound::update_audio(double delta, const DigBodies& b) {
+void DigSoundDirection::update_audio(double delta, const DigBodies& b) {
     if (!service) return;
     music_timer -= delta;
     if (music_timer <= 0) {
         music_timer = MUSIC_EVERY_S;
-        const std::string wish = muted_music ? std::string() : music_for_state(b);
+        const bool muted = muted_music || (fields && fields->muted_music);
+        const std::string wish = muted ? std::string() : music_for_state(b);
         if (wish != music_want) {
             music_want = wish;
             _want_steps = 0;
@@ -120,7 +123,7 @@ void DigSound::update_audio(double delta, const DigBodies& b) {
     }
 }
 
-void DigSound::footsteps(double dt, const DigBodies& b, bool has_rig) {
+void DigSoundDirection::footsteps(double dt, const DigBodies& b, bool has_rig) {
     if (!b.pabo) return;
     const Pabo& p = *b.pabo;
     step_t -= dt;

@@ -5,8 +5,8 @@
 // footsteps and the voice lines that come from the digger's state.
 //
 //   AudioService service(audio);                    // the shell's Audio, or the scene's own
-//   DigSound sound(&service, &fields);
-//   DigSound::apply_volumes(audio, progress);       // at start-up
+//   DigSoundDirection sound(&service, &fields);
+//   DigSoundDirection::apply_volumes(audio, progress);       // at start-up
 //   sound.update_audio(delta, bodies);              // every frame, not while loading
 //   sound.footsteps(dt, bodies, has_rig);           // every tick the digger lives
 //   sound.say_hero("hero_dig", 20, 0.15);           // from the effects (DigSoundPort)
@@ -67,7 +67,7 @@ private:
     Audio& _a;
 };
 
-class DigSound : public DigSoundPort {
+class DigSoundDirection : public DigSoundPort {
 public:
     static constexpr double MUSIC_EVERY_S = 0.4;
     static constexpr double AMBIENCE_EVERY_S = 0.25;
@@ -84,18 +84,18 @@ public:
 
     // service: null plays nothing. fields: the scene's (mode, dev_mode,
     // dead_t, dig_held are read).
-    DigSound(SoundService* service, const SceneFields* fields, std::function<int64_t()> clock_ms = {},
-             uint64_t seed = effects_seed());
+    DigSoundDirection(SoundService* service, const DigSceneState* fields,
+                      std::function<int64_t()> clock_ms = {}, uint64_t seed = effects_seed());
 
     SoundService* service = nullptr;
-    const SceneFields* fields = nullptr;
+    const DigSceneState* fields = nullptr;
     double music_timer = 0;
     std::string music_want;
     double music_want_t = 0;
-    double tension_until = 0;  // seconds on the clock
+    double tension_until = 0;  // seconds on the clock (the scene's own counts too)
     double amb_timer = 0;
     double step_t = 0;
-    bool muted_music = false;
+    bool muted_music = false;  // or the scene's
     int64_t last_hero_voice_ms = -100000;
     std::deque<int64_t> diamond_times;
     double voice_idle_t = 0;

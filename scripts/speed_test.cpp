@@ -12,7 +12,7 @@ std::string_view SpeedTest::quality_name(int q) {
     return QUALITY_NAMES[static_cast<size_t>(std::clamp(q, 0, 2))];
 }
 
-void SpeedTest::start_quality(SceneFields& f, int record_quality, bool mobile, bool has_save, int forced) {
+void SpeedTest::start_quality(DigSceneState& f, int record_quality, bool mobile, bool has_save, int forced) {
     f.quality = std::clamp(record_quality, 0, 2);
     if (mobile && !has_save) f.quality = 1;
     if (forced >= 0) {
@@ -43,7 +43,7 @@ void SpeedTest::rain(World& w) {
     for (int x = 120; x <= 149; ++x) w.set_cell(x, 3, World::WATER);
 }
 
-void SpeedTest::bench_tick(DigBodies& b, DigFx& fx) {
+void SpeedTest::bench_tick(DigBodies& b, DigEffects& fx) {
     ++bench_frames;
     if ((bench_frames == 150 || bench_frames == 350) && b.pabo && b.rocks) {
         for (int i = 0; i < 6; ++i)
@@ -92,7 +92,7 @@ void SpeedTest::_reset_run() {
     bench_sim_n = 0;
 }
 
-SpeedTest::Next SpeedTest::finish_bench(SceneFields& f, bool& creatures) {
+SpeedTest::Next SpeedTest::finish_bench(DigSceneState& f, bool& creatures) {
     if (!speed_active) {
         bench = false;
         _say(bench_line());
@@ -102,7 +102,7 @@ SpeedTest::Next SpeedTest::finish_bench(SceneFields& f, bool& creatures) {
     return Next::NEW_GAME;
 }
 
-void SpeedTest::start(SceneFields& f, bool& creatures) {
+void SpeedTest::start(DigSceneState& f, bool& creatures) {
     speed_saved = {f.dev_mode, creatures, f.quality, f.quality_locked};
     speed_active = true;
     speed_phase = 0;
@@ -113,14 +113,14 @@ void SpeedTest::start(SceneFields& f, bool& creatures) {
     begin_phase(f);
 }
 
-void SpeedTest::begin_phase(SceneFields& f) {
+void SpeedTest::begin_phase(DigSceneState& f) {
     f.quality = 2 - std::clamp(speed_phase, 0, PHASES - 1);
     f.quality_locked = true;
     _reset_run();
     f.seed_v = DEV_SEED;
 }
 
-bool SpeedTest::phase_done(SceneFields& f) {
+bool SpeedTest::phase_done(DigSceneState& f) {
     const BenchFigures g = figures();
     const SpeedPhaseResult r{f.quality, g.avg_fps, g.p99_fps, g.sim_ms};
     speed_results.push_back(r);
@@ -132,7 +132,7 @@ bool SpeedTest::phase_done(SceneFields& f) {
     return true;
 }
 
-void SpeedTest::end(bool finished, SceneFields& f, bool& creatures) {
+void SpeedTest::end(bool finished, DigSceneState& f, bool& creatures) {
     bench = false;
     speed_active = false;
     _reset_run();
@@ -157,7 +157,7 @@ int SpeedTest::choose(const std::vector<SpeedPhaseResult>& results) {
     return best;
 }
 
-std::string SpeedTest::watch(double delta, SceneFields& f, bool shot) {
+std::string SpeedTest::watch(double delta, DigSceneState& f, bool shot) {
     if (f.quality_locked || bench || shot || f.mode != "play" || f.quality <= 0) {
         fps_acc = 0;
         fps_frames = 0;

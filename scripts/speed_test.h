@@ -14,7 +14,7 @@
 //   flash(m);
 //
 // The scene's scripted-run and speed-test fields live here under their own
-// names; the quality itself and its lock are the scene's (SceneFields). The
+// names; the quality itself and its lock are the scene's (DigSceneState). The
 // record's quality is written where the rules say so and saved through
 // `save` (which knows whether this run may write the save); `print` takes
 // the lines meant for standard output (null: silent, as a player's run).
@@ -34,7 +34,7 @@
 
 namespace zumro::dig {
 
-class DigFx;
+class DigEffects;
 
 struct SpeedPhaseResult {
     int q = 0;       // the phase's quality
@@ -111,13 +111,13 @@ public:
     static std::string_view quality_name(int q);
     // The quality a scene starts at: the record's, 1 on a phone without a
     // save, or --quality= (forced >= 0, clamped) which also locks it.
-    static void start_quality(SceneFields& f, int record_quality, bool mobile, bool has_save, int forced);
+    static void start_quality(DigSceneState& f, int record_quality, bool mobile, bool has_save, int forced);
 
     // The scripted input of bench tick t.
     static DigInput bench_input(int t);
     // The run's upkeep in a tick: counts the tick, drops two volleys of six
     // sticks at ticks 150 and 350, and rains sand and water meanwhile.
-    void bench_tick(DigBodies& b, DigFx& fx);
+    void bench_tick(DigBodies& b, DigEffects& fx);
     // Row 3: sand in columns 60..99 and water in 120..149 (also --rain).
     static void rain(World& w);
     // Records a frame of the run; true once the run has its 560 ticks.
@@ -129,20 +129,20 @@ public:
     // The end of a scripted run: the benchmark prints its line and the
     // program quits; a speed-test phase records its result and the next
     // phase, or the end of the test, asks for a new game.
-    Next finish_bench(SceneFields& f, bool& creatures);
+    Next finish_bench(DigSceneState& f, bool& creatures);
 
     // Starts the test (then the scene starts a new game).
-    void start(SceneFields& f, bool& creatures);
-    void begin_phase(SceneFields& f);
+    void start(DigSceneState& f, bool& creatures);
+    void begin_phase(DigSceneState& f);
     // Records the finished phase; true when another phase has begun.
-    bool phase_done(SceneFields& f);
+    bool phase_done(DigSceneState& f);
     // Ends the test, finished or cut short (then the scene starts a new game).
-    void end(bool finished, SceneFields& f, bool& creatures);
+    void end(bool finished, DigSceneState& f, bool& creatures);
     // The highest quality whose phase kept avg >= 50 and low >= 30; 0 when none.
     static int choose(const std::vector<SpeedPhaseResult>& results);
 
     // Once per frame; the message to flash when it lowered the quality.
-    std::string watch(double delta, SceneFields& f, bool shot);
+    std::string watch(double delta, DigSceneState& f, bool shot);
 
     // The HUD line while a phase plays.
     std::string hud_text(int quality) const;

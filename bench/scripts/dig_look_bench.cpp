@@ -51,13 +51,12 @@ std::unique_ptr<DigLookStage> busy_stage() {
             s->creatures->add(i % 2 ? CreatureRecord::BAT : CreatureRecord::BURROWER, {820.0 + 25 * i, 1440});
         for (int k = 0; k < 7; ++k) c.segs.push_front(c.p + zumro::dig::Vec2{-5.0 * k, 0});
     }
-    s->f.has_guide = true;
     s->f.guide_kind = "gold";
     s->f.guide_to = {1200, 1600};
     s->pabo->breath = 0.5;
     s->pabo->gas_t = 0.6;
     DigBodies b = s->bodies();
-    while (s->f.particles.size() < DigFx::MAX_PARTICLES) s->fx.spawn_dirt({900, 1450}, 40);
+    while (s->f.particles.size() < DigEffects::MAX_PARTICLES) s->fx.spawn_dirt({900, 1450}, 40);
     s->fx.boom_fx({900, 1450}, 15, b);  // sparks and smoke beyond the cap
     s->f.dead_t = 0;
     s->frame(1.0 / 60);
@@ -114,9 +113,9 @@ struct FxStage {
     std::unique_ptr<Pabo> pabo;
     Progress progress;
     Run run;
-    SceneFields f;
+    DigSceneState f;
     zumro::dig::test::HeardPort heard;
-    DigFx fx{f, heard, 9};
+    DigEffects fx{f, heard, 9};
     FxStage() {
         world.setup(448, 720);
         world.generate(58);
@@ -129,7 +128,7 @@ struct FxStage {
     DigBodies bodies() { return {&world, pabo.get(), rocks.get(), nullptr, &run}; }
     void fill() {
         f.particles.clear();
-        while (f.particles.size() < DigFx::MAX_PARTICLES) fx.spawn_dirt({900, 1450}, 40);
+        while (f.particles.size() < DigEffects::MAX_PARTICLES) fx.spawn_dirt({900, 1450}, 40);
         for (Particle& p : f.particles) p.l = p.m = 1e9;  // nothing dies while timed
     }
 };

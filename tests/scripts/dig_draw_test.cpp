@@ -51,7 +51,7 @@ struct Stage {
     Creatures creatures{&world};
     zumro::Progress progress;
     Run run;
-    SceneFields f;
+    DigSceneState f;
     HeardPort heard;
     DigDraw look{&heard, 2};
     Canvas canvas;
@@ -132,7 +132,6 @@ TEST(DigDraw, GuideLabels) {
 TEST(DigDraw, NoDiggerBarsOrGuideInTheDeathPauseAndABlinkWhileProtected) {
     Stage s;  // no puppet, no pictures: the orange box
     s.pabo.breath = 0.5;
-    s.f.has_guide = true;
     s.f.guide_kind = "gold";
     s.f.guide_to = {600, 300};
     s.draw();
@@ -188,7 +187,7 @@ TEST(DigDraw, ParticlesFadeAndPicturesHaveStandIns) {
     Particle dot{.p = {100, 100}, .v = {}, .l = 0.5, .m = 1.0, .s = 4};
     dot.c[0] = 0.3f, dot.c[1] = 0.6f, dot.c[2] = 0.9f, dot.c[3] = 0.8f;
     Particle gold{.p = {120, 100}, .v = {}, .l = 0.9, .m = 0.9, .s = 11};
-    gold.t = FxImage::PICKUP_GOLD;
+    gold.t = Particle::PICKUP_GOLD;
     s.f.particles = {dot, gold};
     s.draw();
     EXPECT_GT(vertices_in(s.canvas, Color(0.3f, 0.6f, 0.9f)), 0);

@@ -31,9 +31,9 @@ struct Scene {
     Creatures creatures{&world};
     zumro::Progress progress;
     Run run;
-    SceneFields f;
+    DigSceneState f;
     HeardPort heard;
-    DigFx fx{f, heard, 7};
+    DigEffects fx{f, heard, 7};
 
     Scene() {
         fill(world, 1, 60, 118, 78, DIRT);
@@ -43,7 +43,7 @@ struct Scene {
         run.start(progress, 1);
     }
     DigBodies bodies() { return {&world, &pabo, &rocks, &creatures, &run}; }
-    int count(FxImage t) const {
+    int count(Particle::Tex t) const {
         int n = 0;
         for (const Particle& p : f.particles) n += p.t == t;
         return n;
@@ -169,7 +169,7 @@ TEST(DigQuality, StartsFromTheRecordAPhoneWithoutSaveOrTheOption) {
     for (Case c : {Case{2, false, false, -1, 2, false}, Case{2, true, false, -1, 1, false},
                    Case{2, true, true, -1, 2, false}, Case{0, true, true, -1, 0, false},
                    Case{2, true, false, 0, 0, true}, Case{1, false, true, 9, 2, true}}) {
-        SceneFields f;
+        DigSceneState f;
         SpeedTest::start_quality(f, c.record, c.mobile, c.has_save, c.forced);
         EXPECT_EQ(f.quality, c.want) << c.record << c.mobile << c.has_save << c.forced;
         EXPECT_EQ(f.quality_locked, c.locked);
@@ -180,7 +180,7 @@ TEST(DigQuality, TwoSlowWindowsAfterEightSecondsLowerIt) {
     zumro::Progress record;
     SpeedTest s;
     s.record = &record;
-    SceneFields f;
+    DigSceneState f;
     f.mode = "play";
     f.quality = 2;
     auto frames = [&](double fps, double seconds, bool shot = false) {
@@ -309,7 +309,7 @@ TEST(DigSpeedTest, ThreePhasesThenTheChoiceIsLockedAndSaved) {
     t.record = &record;
     t.save = [&] { ++saves; };
     t.print = [&](const std::string& l) { printed.push_back(l); };
-    SceneFields f;
+    DigSceneState f;
     f.quality = 1;
     f.seed_v = 12;
     bool creatures = false;
@@ -358,7 +358,7 @@ TEST(DigSpeedTest, CutShortRestoresEverythingAndSavesNothing) {
     SpeedTest t;
     t.record = &record;
     t.save = [&] { ++saves; };
-    SceneFields f;
+    DigSceneState f;
     f.quality = 1;
     f.quality_locked = false;
     bool creatures = false;
@@ -400,7 +400,7 @@ TEST(DigFxBlast, DynamiteKillsWithinItsReachAndPushesBeyond) {
         s.fx.boom_fx(blast, 15, b);
         EXPECT_EQ(s.f.dead_t > 0, c.dies) << c.dist;
         if (c.dies) {
-            EXPECT_EQ(s.f.score_msg, DigFx::BLOWN_BY_TNT);
+            EXPECT_EQ(s.f.score_msg, DigEffects::BLOWN_BY_TNT);
         }
         EXPECT_NEAR(s.pabo.vel.x, c.push, 0.01) << c.dist;
         EXPECT_EQ(s.heard.find("hero:hero_blast_2") != nullptr, c.push > 0) << c.dist;
@@ -411,7 +411,7 @@ TEST(DigFxBlast, DynamiteKillsWithinItsReachAndPushesBeyond) {
     Scene s;  // a small blast that kills is the gas's
     DigBodies b = s.bodies();
     s.fx.boom_fx(s.pabo.center(), 5, b);
-    EXPECT_EQ(s.f.score_msg, DigFx::BLOWN_BY_GAS);
+    EXPECT_EQ(s.f.score_msg, DigEffects::BLOWN_BY_GAS);
 }
 
 TEST(DigFxBlast, AGasBlastOfFiveCells) {
@@ -421,13 +421,13 @@ TEST(DigFxBlast, AGasBlastOfFiveCells) {
     s.fx.boom_fx({200, 100}, 5, b);
     int sparks = 0, smoke = 0;
     for (const Particle& p : s.f.particles) {
-        if (p.t != FxImage::NONE) continue;
+        if (p.t != Particle::NONE) continue;
         (p.g == 700 ? sparks : smoke)++;
     }
     EXPECT_EQ(sparks, 17);
     EXPECT_EQ(smoke, 6);
-    EXPECT_EQ(s.count(FxImage::SMOKE), 2);
-    EXPECT_EQ(s.count(FxImage::DUST), 1);
+    EXPECT_EQ(s.count(Particle::SMOKE), 2);
+    EXPECT_EQ(s.count(Particle::DUST), 1);
     ASSERT_EQ(s.heard.calls.size(), 1u);
     EXPECT_EQ(s.heard.calls[0].key, "explosion_small");
     EXPECT_NEAR(s.heard.calls[0].vol, 0.35 + 0.65 / 3, 1e-9);
@@ -461,18 +461,18 @@ TEST(DigFxGas, BurningCellsWhooshAndThreeOrMoreExplode) {
 TEST(DigFxCap, AFullListTakesOnlyBlastsAndPickups) {
     Scene s;
     s.pabo.pos = {4000, 4000};
-    s.fill_particles(DigFx::MAX_PARTICLES);
+    s.fill_particles(DigEffects::MAX_PARTICLES);
     s.fx.spawn_dirt({10, 10}, 5);
     s.fx.spawn_steam({10, 10});
     s.fx.spawn_puff({10, 10}, true, 8);
     s.rocks.add_rock({200, 200}, 14)->crushed.push_back({3, 3});
     DigBodies b = s.bodies();
     s.fx.body_reactions(b);  // the crumb of the crushed sand cell
-    EXPECT_EQ(s.f.particles.size(), DigFx::MAX_PARTICLES);
+    EXPECT_EQ(s.f.particles.size(), DigEffects::MAX_PARTICLES);
     s.fx.boom_fx({10, 10}, 15, b);
-    EXPECT_EQ(s.f.particles.size(), DigFx::MAX_PARTICLES + 44 + 16);
-    s.fx.spawn_pickup(FxImage::PICKUP_GOLD, s.pabo);
-    EXPECT_EQ(s.count(FxImage::PICKUP_GOLD), 1);
+    EXPECT_EQ(s.f.particles.size(), DigEffects::MAX_PARTICLES + 44 + 16);
+    s.fx.spawn_pickup(Particle::PICKUP_GOLD, s.pabo);
+    EXPECT_EQ(s.count(Particle::PICKUP_GOLD), 1);
 
     // Below the cap each spawner adds its own.
     Scene t;
@@ -480,7 +480,7 @@ TEST(DigFxCap, AFullListTakesOnlyBlastsAndPickups) {
     t.fx.spawn_steam({10, 10});
     t.fx.spawn_puff({10, 10}, false, 8);
     EXPECT_EQ(t.f.particles.size(), 10u);
-    t.fx.images[static_cast<size_t>(FxImage::DUST)] = false;  // a picture the drawing cannot show
+    t.fx.images[static_cast<size_t>(Particle::DUST)] = false;  // a picture the drawing cannot show
     t.fx.spawn_puff({10, 10}, false, 8);
     EXPECT_EQ(t.f.particles.size(), 10u);
 }
@@ -507,8 +507,8 @@ TEST(DigFxBoulders, HitsSplitsCrumbsAndTheCrushingTest) {
         }
         EXPECT_NEAR(c->vol, h.vol, 1e-9);
         EXPECT_NEAR(s.f.shake, h.shake, 1e-9);
-        EXPECT_EQ(static_cast<int>(s.f.particles.size()) - s.count(FxImage::DUST), h.dirt);
-        ASSERT_EQ(s.count(FxImage::DUST), 1);
+        EXPECT_EQ(static_cast<int>(s.f.particles.size()) - s.count(Particle::DUST), h.dirt);
+        ASSERT_EQ(s.count(Particle::DUST), 1);
         EXPECT_NEAR(s.f.particles.back().s, h.puff, 1e-9);
     }
 }
@@ -526,7 +526,7 @@ TEST(DigFxBoulders, AFallingRockCrushesOnlyFromAboveAndFast) {
         s.rocks.add_rock(s.pabo.center() + c.offset, 14, {0, c.speed});
         DigBodies b = s.bodies();
         s.fx.body_reactions(b);
-        EXPECT_EQ(s.f.score_msg == DigFx::CRUSHED_BY_BOULDER, c.crushed) << c.offset.y << " " << c.speed;
+        EXPECT_EQ(s.f.score_msg == DigEffects::CRUSHED_BY_BOULDER, c.crushed) << c.offset.y << " " << c.speed;
     }
 }
 
@@ -548,7 +548,7 @@ TEST(DigFxDeath, MessagesTheBagAndTheRespawn) {
         EXPECT_EQ(s.f.score_msg, c.msg);
         EXPECT_EQ(s.pabo.gold, c.dev ? 3 : 0);
         EXPECT_EQ(s.run.deaths, c.dev ? 0 : 1);
-        EXPECT_EQ(s.f.dead_t, DigFx::DEATH_PAUSE_S);
+        EXPECT_EQ(s.f.dead_t, DigEffects::DEATH_PAUSE_S);
         EXPECT_EQ(s.heard.keys, (std::vector<std::string>{"player_death", "vo:death"}));
         EXPECT_TRUE(s.heard.calls[1].interrupt);
         EXPECT_EQ(s.f.particles.size(), 18u);
@@ -579,7 +579,7 @@ TEST(DigFxDeath, MessagesTheBagAndTheRespawn) {
                                                           {Pabo::DROWNED, "غرقت"},
                                                           {Pabo::GAS, "اختنقت بالغاز"},
                                                           {Pabo::NONE, ""}};
-    for (const auto& [h, m] : table) EXPECT_EQ(DigFx::hazard_message(h), m);
+    for (const auto& [h, m] : table) EXPECT_EQ(DigEffects::hazard_message(h), m);
 }
 
 TEST(DigFxEvents, TheDiggersWords) {
@@ -635,7 +635,7 @@ TEST(DigFxEvents, TheDiggersWords) {
     EXPECT_EQ(s.heard.keys,
               (std::vector<std::string>{"diamond_pick", "vo:diamond", "diamond_pick", "diamond_voice"}));
     EXPECT_EQ(s.f.score_msg, "ألماسة!");
-    EXPECT_EQ(s.count(FxImage::PICKUP_DIAMOND), 2);
+    EXPECT_EQ(s.count(Particle::PICKUP_DIAMOND), 2);
 }
 
 TEST(DigFxWorld, SteamCaveInsAndImpactsNearTheDigger) {

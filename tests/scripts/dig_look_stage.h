@@ -44,13 +44,14 @@ public:
     std::unique_ptr<Rocks> rocks;
     std::unique_ptr<Creatures> creatures;
     Run run;
-    SceneFields f;
+    DigSceneState f;
     HeardPort heard;
-    DigFx fx{f, heard, 11};
+    DigEffects fx{f, heard, 11};
     DigCamera cam{12};
     Terrain terrain;
     DigDraw look{&heard, 13};
     int64_t ticks = 0;
+    CellXY cam_cell{-1, -1};
     zumro::Vec2 viewport{1280, 720};
 
     DigBodies bodies() { return {&world, pabo.get(), rocks.get(), creatures.get(), &run}; }
@@ -63,7 +64,7 @@ public:
 
     // The install of a level's world, as the scene does it.
     void install(int level, bool dev = false, bool with_creatures = true) {
-        f = SceneFields{};
+        f = DigSceneState{};
         f.dev_mode = dev;
         f.mode = "play";
         world = World();
@@ -120,7 +121,7 @@ public:
             if (!f.dev_mode && fx.alive()) {
                 run.update(dt, *pabo, pabo->pos.x / 4, pabo->pos.y / 4);
                 for (Run::Event e : run.events)
-                    if (e == Run::SUFFOCATE) fx.die(DigFx::SUFFOCATED, b);
+                    if (e == Run::SUFFOCATE) fx.die(DigEffects::SUFFOCATED, b);
             }
             creatures->step(dt, pabo->center(), !run.in_camp);
         }
@@ -135,7 +136,7 @@ public:
         ++f.frame;
         const Vec2 feet = TerrainTools::pabo_shown(f.pabo_prev, pabo->pos, fraction);
         const Vec2 centre = TerrainTools::shown_centre(feet);
-        cam.follow(delta, centre, f.cam_cell, f.shake, viewport);
+        cam.follow(delta, centre, cam_cell, f.shake, viewport);
         terrain.upload(world);
         terrain.set_frame(TerrainTools::lamp_pos(centre, pabo->facing), f.anim, f.flash * 0.5);
         terrain.set_quality(f.quality);

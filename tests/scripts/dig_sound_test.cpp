@@ -52,10 +52,10 @@ struct Rig {
     Pabo pabo{&world, &rocks.bodies};
     zumro::Progress progress;
     Run run;
-    SceneFields f;
+    DigSceneState f;
     FakeService svc;
     int64_t now = 1'000'000;
-    DigSound sound{&svc, &f, [this] { return now; }, 3};
+    DigSoundDirection sound{&svc, &f, [this] { return now; }, 3};
 
     Rig() {
         f.mode = "play";
@@ -79,7 +79,7 @@ struct Rig {
 
 }  // namespace
 
-TEST(DigSound, HeroRemarksAreSpacedAndOnlyInPlayWhileAlive) {
+TEST(DigSoundDirection, HeroRemarksAreSpacedAndOnlyInPlayWhileAlive) {
     Rig r;
     EXPECT_TRUE(r.sound.say_hero("hero_dig", 20, 1));
     r.now += 7999;
@@ -102,7 +102,7 @@ TEST(DigSound, HeroRemarksAreSpacedAndOnlyInPlayWhileAlive) {
     EXPECT_EQ(r.svc.lines, (std::vector<std::string>{"hero_dig", "bank", "hero_land", "hero_land"}));
 }
 
-TEST(DigSound, ThreeDiamondsInSixSecondsAskForTheStreakLine) {
+TEST(DigSoundDirection, ThreeDiamondsInSixSecondsAskForTheStreakLine) {
     Rig r;
     r.sound.last_hero_voice_ms = r.now;  // keep the hero's own diamond remark out of the way
     r.sound.diamond_voice();
@@ -124,7 +124,7 @@ TEST(DigSound, ThreeDiamondsInSixSecondsAskForTheStreakLine) {
     EXPECT_EQ(r.sound.diamond_times.size(), 1u);  // older than 6 s are dropped
 }
 
-TEST(DigSound, MusicByStateWithItsFallbacks) {
+TEST(DigSoundDirection, MusicByStateWithItsFallbacks) {
     struct Case {
         std::set<std::string> music;
         std::string mode;
@@ -170,7 +170,7 @@ TEST(DigSound, MusicByStateWithItsFallbacks) {
     EXPECT_EQ(r.sound.music_for_state(r.bodies()), "m_mine_shallow");
 }
 
-TEST(DigSound, AWishIsObeyedAfterItsHoldAndTensionLingers) {
+TEST(DigSoundDirection, AWishIsObeyedAfterItsHoldAndTensionLingers) {
     Rig r;
     r.svc.music = {"m_tension", "m_mine_shallow", "m_camp"};
     r.frames(1.1);
@@ -202,7 +202,7 @@ TEST(DigSound, AWishIsObeyedAfterItsHoldAndTensionLingers) {
     EXPECT_EQ(r.svc.played.back(), "");
 }
 
-TEST(DigSound, AmbienceScansAroundTheDiggerFourTimesASecond) {
+TEST(DigSoundDirection, AmbienceScansAroundTheDiggerFourTimesASecond) {
     Rig r;
     fill(r.world, 195, 100, 204, 104, WATER);  // 50 water cells near the feet's column 200
     fill(r.world, 300, 100, 305, 104, LAVA);   // out of the square
@@ -234,7 +234,7 @@ TEST(DigSound, AmbienceScansAroundTheDiggerFourTimesASecond) {
     EXPECT_EQ(r.svc.amb.back().c.water, 0);
 }
 
-TEST(DigSound, FootstepsAndTheStateVoices) {
+TEST(DigSoundDirection, FootstepsAndTheStateVoices) {
     Rig r;
     DigBodies b = r.bodies();
     r.pabo.vel = {120, 0};
@@ -271,10 +271,10 @@ TEST(DigSound, FootstepsAndTheStateVoices) {
     EXPECT_TRUE(r.svc.lines.empty());
 }
 
-TEST(DigSound, NoServicePlaysNothing) {
-    SceneFields f;
+TEST(DigSoundDirection, NoServicePlaysNothing) {
+    DigSceneState f;
     f.mode = "play";
-    DigSound quiet(nullptr, &f);
+    DigSoundDirection quiet(nullptr, &f);
     quiet.sfx("step");
     EXPECT_FALSE(quiet.say("bank"));
     EXPECT_FALSE(quiet.say_hero("hero_dig", 1, 1));

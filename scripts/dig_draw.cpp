@@ -401,10 +401,12 @@ void DigDraw::draw_guide(Canvas& c, const DigSceneState& f, Vec2 centre) const {
     const Vec2 dir = d * (1.0 / dist), side{-dir.y, dir.x};
     const Vec2 base = centre + dir * 62.0, tip = base + dir * 28.0;
     const zumro::Vec2 tri[3] = {g(tip), g(base + side * 16.0 - dir * 4.0), g(base - side * 16.0 - dir * 4.0)};
-    c.draw_polygon(tri, col, true);
-    c.draw_polyline(tri, Color(0, 0, 0, 0.8f), 3, true, LineCap::BUTT, true);
+    // The label's box goes under the arrow, which it reaches when the arrow
+    // points sideways.
     const Vec2 lp = tip + dir * 26.0;
     c.draw_rect({g(lp + Vec2{-58, -17}), g(116, 28)}, Color(0, 0, 0, 0.6f));
+    c.draw_polygon(tri, col, true);
+    c.draw_polyline(tri, Color(0, 0, 0, 0.8f), 3, true, LineCap::BUTT, true);
     if (font)
         c.draw_text(
             *font, g(lp + Vec2{-58, 4}), guide_label(f.guide_kind, dist),

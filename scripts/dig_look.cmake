@@ -18,3 +18,7 @@ add_library(zumro_dig_look STATIC
 zumro_target(zumro_dig_look)
 target_link_libraries(zumro_dig_look PUBLIC zumro_dig_look_rules zumro_engine zumro_sound zumro_assets
   zumro_hero_rig)
+
+# The look at the dig scene driver's seams.
+target_sources(zumro_dig_look PRIVATE ${CMAKE_CURRENT_LIST_DIR}/dig_look_seams.cpp)
+target_link_libraries(zumro_dig_look PUBLIC zumro_dig_flow)

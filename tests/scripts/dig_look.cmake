@@ -18,3 +18,7 @@ zumro_test(test_dig_sound LABEL scripts
 zumro_test(test_dig_draw LABEL scripts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_draw_test.cpp
   LIBS zumro_dig_look)
+
+zumro_test(test_dig_look_seams LABEL scripts
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dig_look_seams_test.cpp
+  LIBS zumro_dig_look)

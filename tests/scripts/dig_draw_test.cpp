@@ -44,27 +44,15 @@ bool binds(const Canvas& canvas, uint32_t id) {
     return false;
 }
 
-struct Stage {
-    World world = boxed(120, 100);
-    Rocks rocks{&world, 1};
-    Pabo pabo{&world, &rocks.bodies};
-    Creatures creatures{&world};
-    zumro::Progress progress;
-    Run run;
-    DigSceneState f;
-    HeardPort heard;
+struct Stage : BoxedLevel {
     DigDraw look{&heard, 2};
     Canvas canvas;
 
-    Stage() {
-        fill(world, 1, 80, 118, 98, DIRT);
-        f.mode = "play";
+    Stage() : BoxedLevel(120, 100, 80, 1) {
         f.dev_mode = true;  // no camp sign in the way
-        run.start(progress, 1);
         pabo.pos = {200, 320};
         pabo.on_ground = true;
     }
-    DigBodies bodies() { return {&world, &pabo, &rocks, &creatures, &run}; }
     void draw(double dt = 1.0 / 60) {
         canvas.begin_frame({1280, 720});
         DigBodies b = bodies();

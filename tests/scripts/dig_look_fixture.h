@@ -1,12 +1,18 @@
-// A sound port that writes down what the dig look asked for, for the tests
-// of the effects, the drawing and the stand-in stage.
+// For the tests of the dig look: a sound port that writes down what was
+// asked of it, and a small boxed level with everything the look reads.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scripts/creatures.h"
 #include "scripts/dig_fields.h"
+#include "scripts/pabo.h"
+#include "scripts/progress.h"
+#include "scripts/rocks.h"
+#include "scripts/run.h"
+#include "tests/scripts/dig_fixture.h"
 
 namespace zumro::dig::test {
 
@@ -47,6 +53,27 @@ struct HeardPort : DigSoundPort {
         calls.clear();
         keys.clear();
     }
+};
+
+// A boxed cave of w x h cells with dirt from row `floor` down, its bodies and
+// creatures, a descent of level index 1 and the scene's state in play.
+struct BoxedLevel {
+    World world;
+    Rocks rocks;
+    Pabo pabo;
+    Creatures creatures;
+    Progress progress;
+    Run run;
+    DigSceneState f;
+    HeardPort heard;
+
+    BoxedLevel(int w, int h, int floor, uint64_t seed)
+        : world(boxed(w, h)), rocks(&world, seed), pabo(&world, &rocks.bodies), creatures(&world) {
+        fill(world, 1, floor, w - 2, h - 2, World::DIRT);
+        f.mode = "play";
+        run.start(progress, 1);
+    }
+    DigBodies bodies() { return {&world, &pabo, &rocks, &creatures, &run}; }
 };
 
 }  // namespace zumro::dig::test

@@ -24,25 +24,13 @@ using namespace zumro::dig::test;
 namespace {
 
 // A boxed cave with a floor, a digger on it, the bodies, creatures and a run.
-struct Scene {
-    World world = boxed(120, 80);
-    Rocks rocks{&world, 3};
-    Pabo pabo{&world, &rocks.bodies};
-    Creatures creatures{&world};
-    zumro::Progress progress;
-    Run run;
-    DigSceneState f;
-    HeardPort heard;
+struct Scene : BoxedLevel {
     DigEffects fx{f, heard, 7};
 
-    Scene() {
-        fill(world, 1, 60, 118, 78, DIRT);
+    Scene() : BoxedLevel(120, 80, 60, 3) {
         pabo.pos = {200, 240};
-        f.mode = "play";
         f.spawn_pos = {40, 240};
-        run.start(progress, 1);
     }
-    DigBodies bodies() { return {&world, &pabo, &rocks, &creatures, &run}; }
     int count(Particle::Tex t) const {
         int n = 0;
         for (const Particle& p : f.particles) n += p.t == t;

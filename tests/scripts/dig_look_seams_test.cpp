@@ -19,19 +19,10 @@ struct LookFixture : DigFixture {
     std::vector<std::string> printed;
 
     DigFlow& begin(const std::vector<std::string>& words) {
-        DigFlow::Env env;
-        env.save_path = save_path();
-        env.sound = &sound;
-        env.fx = &look_fx;
-        env.speed = &speed;
-        env.look = &terrain;
-        env.host = &host;
-        env.headless = true;
-        env.now_ms = [this] { return now; };
-        const std::vector<CellXY> g = gold;
-        env.generate = [g](World& w, int64_t, const std::optional<WorldOptions>&) { flat_world(w, g); };
-        flow = std::make_unique<DigFlow>(std::move(env));
-        flow->start(DigOptions::read(words));
+        fx_port = &look_fx;
+        DigFixture::speed = &speed;
+        look = &terrain;
+        start(words);
         speed.speed.print = [this](const std::string& l) { printed.push_back(l); };
         return *flow;
     }

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     SceneTree tree;
     SystemClock clock;
     AppLoop loop(*window, tree, clock);
+    loop.draw_only_captures = Window::is_headless() && CmdLine::value("--shot=").has_value();
     if (ShaftHost::wanted()) return ShaftHost::run(tree, loop);  // the 3D shaft stands apart from the shell
     WindowPlatform platform(*window, loop);
     GameFactory games = StubGames::factory();

@@ -32,14 +32,21 @@ bool AppLoop::step(double dt) {
     bool alive = _win.poll(_events);
     for (InputEvent& e : _events) _tree.feed_input(e);
     _tree.advance(dt);
-    glm::ivec2 target = _win.begin_frame_target();
+    // Every frame is recorded (nodes may keep state from their drawing); only
+    // the frames someone will see go to GL.
+    const bool shown = !draw_only_captures || !_tree.capture_requested().empty() || !_capture_path.empty();
+    glm::ivec2 target = shown ? _win.begin_frame_target() : glm::ivec2{0, 0};
     _canvas.begin_frame(_win.viewport(), _win.pixel_scale());
     _tree.draw(_canvas);
-    // The 3D layer first, into the same target; the canvas then draws over
-    // it without clearing.
-    const bool under = _tree.under_canvas && _tree.under_canvas->draw_under_canvas(target);
-    _stats = _win.backend().draw(_canvas, target, clear_color, !under);
-    _win.end_frame_target();
+    if (shown) {
+        // The 3D layer first, into the same target; the canvas then draws
+        // over it without clearing.
+        const bool under = _tree.under_canvas && _tree.under_canvas->draw_under_canvas(target);
+        _stats = _win.backend().draw(_canvas, target, clear_color, !under);
+        _win.end_frame_target();
+    } else {
+        _stats = {};
+    }
     if (!_tree.capture_requested().empty() && _capture_path.empty())
         _capture_path = _tree.capture_requested();
     if (!_capture_path.empty()) {
@@ -55,7 +62,7 @@ bool AppLoop::step(double dt) {
         }
         _capture_path.clear();
     }
-    _win.present();
+    if (shown) _win.present();
     _tree.end_frame();
     return alive && !_tree.quit_requested();
 }

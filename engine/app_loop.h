@@ -41,6 +41,10 @@ public:
     int run();
     // Frame times are fixed at 1/60 s (ZUMRO_FIXED_STEP=1, or set by a test).
     bool fixed_step = false;
+    // Only frames that are captured are drawn and shown; the others are still
+    // stepped and recorded. For headless shots, where nobody sees the rest and
+    // software GL would spend most of the run drawing them.
+    bool draw_only_captures = false;
     static bool fixed_step_from_env();
     static constexpr double FIXED_DT = 1.0 / 60.0;
 

@@ -102,8 +102,10 @@ std::string version_line(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..11
-constexpr int LIGHT_UNIT = 12;    // light textures on units 12..15
+constexpr int MATERIAL_UNIT = 8;  // material textures on units 8..14
+constexpr int LIGHT_UNIT = 12;    // light textures on units 12..15 (the built-in program only)
+constexpr int EMPTY_UNIT = 15;    // a material's samplers that were never set: no texture
+static_assert(MATERIAL_UNIT + ShaderMaterial::MAX_TEXTURES <= EMPTY_UNIT);
 
 GLuint compile(GLenum kind, const std::string& src, std::string* log) {
     GLuint s = glCreateShader(kind);
@@ -248,9 +250,20 @@ bool GlBackend::_prepare_material(ShaderMaterial& m) {
         GLuint p = link(vertex_source(_gles), fs, &log);
         m.set_program(p, m.version(), log);
         if (p) {
-            int unit = MATERIAL_UNIT;
+            // Every sampler of the material's own starts on the empty unit;
+            // the draw points those it was given at their textures.
             glUseProgram(p);
-            for (auto& [name, smp] : m.textures()) glUniform1i(glGetUniformLocation(p, name.c_str()), unit++);
+            GLint n = 0;
+            glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &n);
+            for (GLint i = 0; i < n; ++i) {
+                char name[128];
+                GLsizei len = 0;
+                GLint size = 0;
+                GLenum type = 0;
+                glGetActiveUniform(p, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+                if (type == GL_SAMPLER_2D && std::strncmp(name, "u_", 2) != 0)
+                    glUniform1i(glGetUniformLocation(p, name), EMPTY_UNIT);
+            }
         }
     }
     return m.program() != 0;
@@ -368,8 +381,13 @@ FrameStats GlBackend::draw(Canvas& canvas, glm::ivec2 fb, Color clear, bool clea
                 bound_prog = prog;
             }
             if (cmd.material) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(EMPTY_UNIT));
+                glBindTexture(GL_TEXTURE_2D, 0);
                 int unit = MATERIAL_UNIT;
                 for (auto& [name, smp] : cmd.material->textures()) {
+                    // Set at every draw: a texture named after the first draw
+                    // shifts the units of those after it.
+                    glUniform1i(glGetUniformLocation(prog, name.c_str()), unit);
                     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                     glBindTexture(GL_TEXTURE_2D, smp.tex.id);
                     glBindSampler(static_cast<GLuint>(unit),

@@ -15,9 +15,13 @@
 //   canvas.set_material(&terrain); canvas.draw_texture_rect(...); canvas.set_material(nullptr);
 //
 // Values are read when the frame is drawn, so the last value set in a frame
-// is the one used. Compiling happens in the backend on first use; a material
-// that fails to compile draws nothing and keeps its log in `error()`. At most
-// 4 textures. Main thread only.
+// is the one used; a texture may be set before or after the first draw. A
+// sampler the code declares but that was never set reads no texture (black;
+// textureSize 0, or 1 where the driver stands in a texel), so a material can
+// tell a missing picture by a size of at most 1. Compiling
+// happens in the backend on first use; a material that fails to compile draws
+// nothing and keeps its log in `error()` (failed() then says so). At most 7
+// textures. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +39,7 @@ public:
     ShaderMaterial(const ShaderMaterial&) = delete;
     ShaderMaterial& operator=(const ShaderMaterial&) = delete;
 
-    static constexpr int MAX_TEXTURES = 4;
+    static constexpr int MAX_TEXTURES = 7;
 
     void set_code(std::string code);
     const std::string& code() const { return _code; }
@@ -69,6 +73,8 @@ public:
     uint32_t program() const { return _program; }
     void set_program(uint32_t prog, uint64_t version, std::string error);
     bool needs_compile() const { return _program_version != _version; }
+    // The backend tried this code and it did not compile or link.
+    bool failed() const { return !needs_compile() && _program == 0; }
 
 private:
     std::string _code;

@@ -146,8 +146,18 @@ Insets Window::safe_area() const {
 }
 
 std::string Window::adapter_name() const {
+    return current_adapter_name();
+}
+
+std::string Window::current_adapter_name() {
+    if (!SDL_GL_GetCurrentContext()) return "";
     const GLubyte* r = glGetString(GL_RENDERER);
     return r ? reinterpret_cast<const char*>(r) : "";
+}
+
+std::string Window::device_name() {
+    const char* p = SDL_GetPlatform();
+    return p ? p : "";
 }
 
 Image Window::capture() const {

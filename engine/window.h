@@ -84,6 +84,10 @@ public:
     bool has_touch_screen() const;
     Insets safe_area() const;          // canvas units
     std::string adapter_name() const;  // the GL renderer string
+    // The same for whatever context is current ("" with none), and the
+    // platform's name for the device ("Linux", "Android", ...).
+    static std::string current_adapter_name();
+    static std::string device_name();
 
     // The frame drawn so far (call before present()).
     Image capture() const;

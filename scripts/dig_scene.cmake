@@ -15,4 +15,5 @@ add_library(zumro_dig_scene STATIC
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dig_service_sound.cpp)
 zumro_target(zumro_dig_scene)
-target_link_libraries(zumro_dig_scene PUBLIC zumro_dig_flow zumro_sound zumro_assets zumro_touch_controls)
+target_link_libraries(zumro_dig_scene PUBLIC zumro_dig_flow zumro_dig_look zumro_sound zumro_assets
+  zumro_touch_controls)

@@ -10,11 +10,12 @@
 //
 // The node holds no rule: DigFlow decides; the node feeds it the fixed
 // ticks, the frames, the keys, the mouse and the touch buttons, keeps the
-// camera, and draws what the flow holds. Until the terrain material and the
-// full drawing are wired in at their seams, it paints the cells in flat
-// colours under a lamp and draws the bodies as shapes. Developer options come
-// from CmdLine (see DigOptions); `--shot=PATH --shot-frame=N` saves frame N
-// and quits.
+// camera, and draws what the flow holds: the terrain material over the
+// world's cells (Terrain) and the camp, bodies, creatures, digger, guide and
+// particles over it (DigDraw). The effects, sound direction, speed test and
+// terrain side stand at the flow's seams (scripts/dig_look_seams.h).
+// Developer options come from CmdLine (see DigOptions); `--shot=PATH
+// --shot-frame=N` saves frame N and quits.
 //
 // Main thread only. The world's step and its background generation use the
 // scene's own worker pool; a generation still running when the node is freed
@@ -25,13 +26,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/camera2d.h"
 #include "engine/clock.h"
-#include "engine/image.h"
 #include "engine/input_router.h"
 #include "engine/jobs.h"
 #include "engine/node.h"
-#include "engine/texture.h"
 #include "scripts/app_host.h"
 #include "scripts/dig_flow.h"
 
@@ -43,15 +41,17 @@ class TouchControls;
 
 namespace zumro::dig {
 
-class DigBasicFx;
-class DigServiceSound;
+class DigCamera;
+class DigDraw;
+class LookFx;
+class LookSound;
+class LookSpeed;
+class LookTerrain;
+class Terrain;
 
 class DigScene : public Node, public UnhandledInput {
 public:
     static constexpr Color CLEAR{0.02f, 0.02f, 0.03f};
-    static constexpr float ZOOM = 1.5f;
-    static constexpr int SKY_LAYER = -5;
-    static constexpr float LAMP_RADIUS = 460;  // px
 
     // Written before the node enters the tree.
     AppHost* app = nullptr;
@@ -75,24 +75,26 @@ public:
     TouchControls* touch() { return _touch; }
 
     // The digger's feet as shown this frame: between the last two ticks.
-    zumro::Vec2 pabo_shown() const;
-    // The flat colour of a cell's material, with a little grain by position.
-    static void cell_rgba(int material, int x, int y, uint8_t out[4]);
+    dig::Vec2 pabo_shown() const;
+    Terrain* terrain() { return _terrain.get(); }
+    DigDraw* look() { return _draw.get(); }
 
 private:
     struct Host;
     struct TouchLink;
     void _apply_layout();
     void _follow_camera(double delta);
-    void _upload_cells();
-    void _draw_world(Canvas& c, zumro::Vec2 vp);
-    void _draw_digger(Canvas& c);
-    void _draw_guide(Canvas& c);
+    void _feed_terrain();
 
     std::unique_ptr<Host> _host;
     std::unique_ptr<TouchLink> _touch_link;
-    std::unique_ptr<DigServiceSound> _sound;
-    std::unique_ptr<DigBasicFx> _fx;
+    std::unique_ptr<LookSound> _sound;
+    std::unique_ptr<LookFx> _fx;
+    std::unique_ptr<LookSpeed> _speed;
+    std::unique_ptr<LookTerrain> _look;
+    std::unique_ptr<Terrain> _terrain;
+    std::unique_ptr<DigCamera> _cam;
+    std::unique_ptr<DigDraw> _draw;
     std::unique_ptr<WorkerPool> _pool;
     std::unique_ptr<DigFlow> _flow;
     std::unique_ptr<InputRouter> _own_router;
@@ -101,12 +103,11 @@ private:
     uint64_t _start_us = 0;
     Audio* _audio = nullptr;
     TouchControls* _touch = nullptr;
-    Camera2D _cam;
     zumro::Vec2 _view{1280, 720};
     zumro::Vec2 _mouse_screen{0, 0};
-    Image _cells_img;
-    Texture _cells_tex;
-    Texture _lamp;
+    const World* _shown_world = nullptr;  // the world the camera was last put on
+    dig::Vec2 _feet;                      // the digger's shown feet this frame
+    double _delta = 1.0 / 60;             // this frame's time
     double _fps_acc = 0.0;
     int _fps_frames = 0;
 };

@@ -343,23 +343,34 @@ TEST(RenderScene, CaptureRequestedByANodeSavesAndQuits) {
         }
         void draw(Canvas& c) override { c.draw_rect(Rect2{{10, 10}, {100, 50}}, Color(0.9f, 0.5f, 0.1f)); }
     };
+    // The same picture whether or not the frames before it went to GL.
+    const std::string out = ZUMRO_TEST_OUTPUT_DIR;
     struct Case {
         std::string path;
         int exit_code;
-    } cases[] = {{std::string(ZUMRO_TEST_OUTPUT_DIR) + "/capture_request.png", 0},
-                 {"/nonexistent-folder/none/shot.png", 1}};
+        bool draw_only_captures;
+    } cases[] = {{out + "/capture_request.png", 0, false},
+                 {"/nonexistent-folder/none/shot.png", 1, false},
+                 {out + "/capture_request_only.png", 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         SceneTree tree;
         ManualClock clock;
         AppLoop loop(*win, tree, clock);
         loop.fixed_step = true;
+        loop.draw_only_captures = c.draw_only_captures;
         auto* s = tree.root()->add_child(std::make_unique<Shooter>());
         s->path = c.path;
+        if (c.draw_only_captures) {
+            ASSERT_TRUE(loop.step());
+            EXPECT_EQ(loop.last_stats().draw_calls, 0);
+        }
         EXPECT_EQ(loop.run(), c.exit_code);
         EXPECT_EQ(s->frame, 3);
         if (c.exit_code == 0) {
             EXPECT_FALSE(Image::load(c.path).empty());
         }
     }
+    EXPECT_EQ(Image::load(out + "/capture_request_only.png").bytes(),
+              Image::load(out + "/capture_request.png").bytes());
 }

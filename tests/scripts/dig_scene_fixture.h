@@ -90,6 +90,9 @@ struct DigFixture {
     FakeHost host;
     FakeTouch touch;
     DigBasicFx fx;
+    DigFx* fx_port = nullptr;  // in place of the plain effects
+    DigSpeed* speed = nullptr;
+    DigLook* look = nullptr;
     int64_t now = 100000;
     std::filesystem::path dir;
     std::unique_ptr<Progress> shell;  // set to run under a shell
@@ -120,7 +123,9 @@ struct DigFixture {
         env.story_done = story_done;
         env.story_level = story_level;
         env.sound = &sound;
-        env.fx = &fx;
+        env.fx = fx_port ? fx_port : &fx;
+        env.speed = speed;
+        env.look = look;
         env.host = &host;
         env.touch = with_touch ? &touch : nullptr;
         env.headless = true;

@@ -10,7 +10,7 @@ namespace zumro::dig {
 
 namespace {
 
-constexpr int LEFT = 0, CENTER = 1, RIGHT = 2;
+constexpr int CENTER = 1, RIGHT = 2;  // any other value aligns left
 const std::string SELECTED_MARK = "◀  ";
 const std::string UNSELECTED_MARK = "     ";
 

@@ -24,7 +24,7 @@ constexpr double DT = 1.0 / 60;
 // Feet positions in cells.
 constexpr double CAMP_X = 40.0, CAMP_Y = 70.0;         // in the camp
 constexpr double DEEP_X = 200.0, DEEP_Y = 300.0;       // underground
-constexpr double SHALLOW_X = 200.0, SHALLOW_Y = 80.0;  // below the camp's rows, above the air line
+constexpr double SHALLOW_X = 200.0;  // below the camp's rows, above the air line
 
 struct Descent {
     World world;

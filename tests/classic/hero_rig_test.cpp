@@ -185,9 +185,12 @@ TEST(HeroRigLoad, MalformedDefinitionsFailAndLeaveTheRigEmpty) {
     const std::pair<const char*, const char*> joints[] = {
         {"torso", "hip"},  {"torso", "hip_far"}, {"torso", "shoulder"}, {"torso", "shoulder_far"},
         {"torso", "neck"}, {"thigh", "knee"},    {"shin", "ankle"},     {"arm_upper", "elbow"}};
-    for (auto [part, joint] : joints)
+    for (const auto& pj : joints) {
+        const char* part = pj.first;
+        const char* joint = pj.second;
         cases.push_back(
             {"missing joint", [part, joint](json& d) { d["parts"][part]["attach"].erase(joint); }});
+    }
 
     for (const Case& c : cases) {
         json def = fixture_definition();

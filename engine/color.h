@@ -2,6 +2,7 @@
 // nothing here clamps, the GPU does that when it writes the pixel.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -29,6 +30,16 @@ struct Color {
         if (hex.size() == 6) v = (v << 8) | 0xffu;
         return Color(((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
                      (v & 255) / 255.0f);
+    }
+
+    // Hue h (any real, in turns), saturation s and value v, all 0..1.
+    static Color from_hsv(double h, double s, double v) {
+        h = (h - std::floor(h)) * 6;
+        const int i = static_cast<int>(h) % 6;
+        const double f = h - std::floor(h);
+        const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+        const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+        return {static_cast<float>(rgb[i][0]), static_cast<float>(rgb[i][1]), static_cast<float>(rgb[i][2])};
     }
 
     // Each of r, g, b moved toward 1 (lightened) or 0 (darkened) by the share f.

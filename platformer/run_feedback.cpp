@@ -19,35 +19,6 @@ double toward(double v, double target, double by) {
     return v < target ? std::min(target, v + by) : std::max(target, v - by);
 }
 
-// A colour of hue h (0..1), saturation s and value v.
-Color from_hsv(double h, double s, double v) {
-    const double k = std::fmod(h, 1.0) * 6;
-    const int i = static_cast<int>(std::floor(k)) % 6;
-    const double f = k - std::floor(k);
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    double r = v, g = t, b = p;
-    switch (i) {
-        case 1:
-            r = q, g = v, b = p;
-            break;
-        case 2:
-            r = p, g = v, b = t;
-            break;
-        case 3:
-            r = p, g = q, b = v;
-            break;
-        case 4:
-            r = t, g = p, b = v;
-            break;
-        case 5:
-            r = v, g = p, b = q;
-            break;
-        default:
-            break;
-    }
-    return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
-}
-
 }  // namespace
 
 RunFeedback::RunFeedback(Env env) : _env(std::move(env)), _rng(_env.seed) {}
@@ -315,7 +286,7 @@ void RunFeedback::finished(Vec2 hero, bool last_of_table, bool last_in_world) {
     for (int i = 0; i < 7; ++i) {
         const double dx = uniform(-260, 260), dy = uniform(-300, -120);
         const Vec2 p = hero + Vec2(dx, dy);
-        const Color c = from_hsv(uniform(0, 1), 0.55, 1);
+        const Color c = Color::from_hsv(uniform(0, 1), 0.55, 1);
         ring(p, c);
         sparkle(p, 14, c);
     }

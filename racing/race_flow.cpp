@@ -21,35 +21,6 @@ constexpr double STEP_SLACK = 1e-9;
 constexpr Paint COIN_GOLD{1, 0.85f, 0.3f};
 constexpr Paint CAN_GREEN{0.4f, 1, 0.5f};
 
-// Hue 0..1 at saturation s and value v.
-Paint hsv(double h, double s, double v) {
-    h = (h - std::floor(h)) * 6.0;
-    const int i = static_cast<int>(h) % 6;
-    const double f = h - std::floor(h);
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    double r = v, g = t, b = p;
-    switch (i) {
-        case 1:
-            r = q, g = v, b = p;
-            break;
-        case 2:
-            r = p, g = v, b = t;
-            break;
-        case 3:
-            r = p, g = q, b = v;
-            break;
-        case 4:
-            r = t, g = p, b = v;
-            break;
-        case 5:
-            r = v, g = p, b = q;
-            break;
-        default:
-            break;
-    }
-    return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 1};
-}
-
 int64_t floor_div10(double x) {
     return static_cast<int64_t>(std::floor(x / 10.0));
 }
@@ -272,7 +243,7 @@ void RaceFlow::_finish_race() {
     if (won) {
         const Vec2 car = _car();
         for (int k = 0; k < 6; ++k) {
-            const Paint c = hsv(_rand(0, 1), 0.55, 1);
+            const Paint c = Paint::from_hsv(_rand(0, 1), 0.55, 1);
             const Vec2 at{car.x + _rand(-200, 260), car.y + _rand(-300, -120)};
             _ring(at, c);
             _sparkle(at, 12, c);

@@ -10,11 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "bench/frame_bench.h"
 #include "classic/scripts/game.h"
 #include "engine/app_loop.h"
-#include "engine/cmdline.h"
 #include "engine/random.h"
-#include "engine/window.h"
 
 using namespace zumro;
 
@@ -45,32 +44,19 @@ cave::CaveDef busy_cave(int w, int h, const char* skin, uint64_t seed) {
     return c;
 }
 
-struct Scene {
-    std::unique_ptr<Window> win;
-    SceneTree tree;
-    cave::Game* game = nullptr;
-    Canvas canvas;
-
+struct Scene : bench::SceneFrame<cave::Game> {
     explicit Scene(std::vector<std::string> words,
                    std::function<std::unique_ptr<cave::CaveBuilder>()> builder = nullptr,
-                   cave::CaveList caves = {}) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        win = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
-        CmdLine::set(std::move(words));
-        auto g = std::make_unique<cave::Game>();
-        const std::string dir = (std::filesystem::temp_directory_path() / "bench_cave_game").string();
-        std::filesystem::create_directories(dir);
-        g->save_path = dir + "/progress.json";
-        if (builder) g->make_builder = std::move(builder);
-        g->caves = std::move(caves);
-        game = tree.root()->add_child(std::move(g));
-    }
-    void frame() {
-        tree.advance(1.0 / 60);
-        canvas.begin_frame(win->viewport(), win->pixel_scale());
-        tree.draw(canvas);
-        tree.end_frame();
-    }
+                   cave::CaveList caves = {})
+        : SceneFrame(std::move(words), [&] {
+              auto g = std::make_unique<cave::Game>();
+              const std::string dir = (std::filesystem::temp_directory_path() / "bench_cave_game").string();
+              std::filesystem::create_directories(dir);
+              g->save_path = dir + "/progress.json";
+              if (builder) g->make_builder = std::move(builder);
+              g->caves = std::move(caves);
+              return g;
+          }) {}
 };
 
 // The first own cave followed at zoom 1.5, the hero walking the demo pattern.
@@ -82,11 +68,9 @@ void BM_CaveFrame(benchmark::State& state, std::vector<std::string> words) {
     }
     for (int i = 0; i < 120; ++i) s.frame();  // past the intro, ticking
     for (auto _ : state) s.frame();
-    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["commands"] = static_cast<double>(s.canvas.command_count());
-    state.counters["cells"] = s.game->renderer().cells_drawn;
-    state.counters["ticks"] = s.game->flow()->sim.ticks;
+    bench::count_draws(state, *s.win, s.canvas);
+    state.counters["cells"] = s.node->renderer().cells_drawn;
+    state.counters["ticks"] = s.node->flow()->sim.ticks;
 }
 
 BENCHMARK_CAPTURE(BM_CaveFrame, followed_cave, std::vector<std::string>{"--classic", "--level=7", "--demo"})
@@ -117,9 +101,7 @@ void BM_LoadingFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) s.frame();
     for (auto _ : state) s.frame();
-    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["commands"] = static_cast<double>(s.canvas.command_count());
+    bench::count_draws(state, *s.win, s.canvas);
 }
 BENCHMARK(BM_LoadingFrame)->Unit(benchmark::kMicrosecond);
 
@@ -132,11 +114,9 @@ void BM_CaveRenderFrame(benchmark::State& state, int w, int h, const char* skin)
     }
     for (int i = 0; i < 150; ++i) s.frame();  // past the intro and the hero's birth
     for (auto _ : state) s.frame();
-    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["cells"] = s.game->renderer().cells_drawn;
-    state.counters["movers"] = s.game->renderer().movers_drawn;
-    state.counters["vertices"] = static_cast<double>(s.canvas.vertex_count());
+    bench::count_draws(state, *s.win, s.canvas);
+    state.counters["cells"] = s.node->renderer().cells_drawn;
+    state.counters["movers"] = s.node->renderer().movers_drawn;
 }
 
 // An own-sized cave full of movers, followed at zoom 1.5.

@@ -9,42 +9,27 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/canvas.h"
-#include "engine/cmdline.h"
-#include "engine/scene_tree.h"
-#include "engine/window.h"
+#include "bench/frame_bench.h"
 #include "platformer/game.h"
 
 using namespace zumro;
 
 namespace {
 
-struct Scene {
-    std::unique_ptr<Window> win;
-    SceneTree tree;
-    plat::Game* game = nullptr;
-    Canvas canvas;
+using Scene = bench::SceneFrame<plat::Game>;
 
-    Scene(std::vector<std::string> words, int g) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        win = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
-        CmdLine::set(std::move(words));
+Scene make_scene(std::vector<std::string> words, int g) {
+    return Scene(std::move(words), [g] {
         auto n = std::make_unique<plat::Game>();
         n->level_g = g;
-        game = tree.root()->add_child(std::move(n));
-    }
-    void frame() {
-        tree.advance(1.0 / 60);
-        canvas.begin_frame(win->viewport(), win->pixel_scale());
-        tree.draw(canvas);
-        tree.end_frame();
-    }
-};
+        return n;
+    });
+}
 
 // The bot running through level g, measured from `warm` frames on (the
 // intro is 90 frames); the level restarts whenever it is finished.
 void BM_RunFrame(benchmark::State& state, int g, int warm, bool paused) {
-    Scene s({"--plat-bot=1000000000", paused ? "--plat-pause=" + std::to_string(warm) : "--plat"}, g);
+    Scene s = make_scene({"--plat-bot=1000000000", paused ? "--plat-pause=" + std::to_string(warm) : "--plat"}, g);
     if (!s.win) {
         state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen)");
         return;
@@ -52,13 +37,10 @@ void BM_RunFrame(benchmark::State& state, int g, int warm, bool paused) {
     for (int i = 0; i < warm + 2; ++i) s.frame();
     for (auto _ : state) {
         s.frame();
-        if (s.game->flow()->mode == plat::RunMode::done) s.game->flow()->load_level(g);
+        if (s.node->flow()->mode == plat::RunMode::done) s.node->flow()->load_level(g);
     }
-    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["commands"] = static_cast<double>(s.canvas.command_count());
-    state.counters["vertices"] = static_cast<double>(s.canvas.vertex_count());
-    state.counters["particles"] = static_cast<double>(s.game->flow()->fx.particles.size());
+    bench::count_draws(state, *s.win, s.canvas);
+    state.counters["particles"] = static_cast<double>(s.node->flow()->fx.particles.size());
 }
 
 // The first land by day, the forest at night (fireflies, lanterns, glow),

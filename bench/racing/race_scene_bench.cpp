@@ -9,56 +9,35 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/cmdline.h"
-#include "engine/scene_tree.h"
-#include "engine/window.h"
+#include "bench/frame_bench.h"
 #include "racing/game.h"
 
 using namespace zumro;
 
 namespace {
 
-struct Scene {
-    std::unique_ptr<Window> win;
-    SceneTree tree;
-    race::Game* game = nullptr;
-    Canvas canvas;
-
-    Scene(std::vector<std::string> words, int g) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("ZUMRO_FIXED_STEP", "1", 1);  // the same run every time
-        win = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
-        CmdLine::set(std::move(words));
-        auto n = std::make_unique<race::Game>();
-        n->level_g = g;
-        game = tree.root()->add_child(std::move(n));
-    }
-    void frame() {
-        tree.advance(1.0 / 60);
-        canvas.begin_frame(win->viewport(), win->pixel_scale());
-        tree.draw(canvas);
-        tree.end_frame();
-    }
-};
+using Scene = bench::SceneFrame<race::Game>;
 
 // Race g driven by the autopilot, `warm` frames in; a finished race starts again.
 void BM_RaceFrame(benchmark::State& state, int g, int warm, bool pause) {
-    Scene s({"--race-bot=100000000"}, g);
+    setenv("ZUMRO_FIXED_STEP", "1", 1);  // the same run every time
+    Scene s({"--race-bot=100000000"}, [g] {
+        auto n = std::make_unique<race::Game>();
+        n->level_g = g;
+        return n;
+    });
     if (!s.win) {
         state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
     for (int i = 0; i < warm; ++i) s.frame();
-    race::RaceFlow& f = *s.game->flow();
+    race::RaceFlow& f = *s.node->flow();
     if (pause) f.key(Key::ESCAPE, true, false);
     for (auto _ : state) {
         s.frame();
         if (f.mode == race::Mode::done || f.mode == race::Mode::fail) f.load_level(f.level_g);
     }
-    const FrameStats st = s.win->backend().draw(s.canvas, s.win->drawable_size(), Color(0, 0, 0, 1));
-    state.counters["draw_calls"] = st.draw_calls;
-    state.counters["vertices"] = static_cast<double>(st.vertices);
-    state.counters["commands"] = static_cast<double>(s.canvas.command_count());
+    bench::count_draws(state, *s.win, s.canvas);
     state.counters["particles"] = static_cast<double>(f.particles.size());
 }
 

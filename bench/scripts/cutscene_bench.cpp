@@ -8,16 +8,11 @@
 //   build/bench/scripts/bench_cutscene
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
-#include <numeric>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/scene_tree.h"
-#include "engine/window.h"
+#include "bench/frame_bench.h"
 #include "scripts/assets.h"
 #include "scripts/cutscene.h"
 #include "scripts/story_mode.h"
@@ -26,12 +21,6 @@ using namespace zumro;
 
 namespace {
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 struct Page {
     std::unique_ptr<Window> window;
     SceneTree tree;
@@ -39,20 +28,14 @@ struct Page {
     Cutscene* cut = nullptr;
 
     explicit Page(std::vector<CutscenePage> pages) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        window = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
+        window = bench::open_window();
         auto c = std::make_unique<Cutscene>();
         c->setup(std::move(pages), nullptr, Assets::arabic_font(700));
         cut = tree.root()->add_child(std::move(c));
         cut->start();
         for (int i = 0; i < 5; ++i) frame();  // glyphs in the atlas
     }
-    void frame() {
-        tree.advance(1.0 / 60);
-        canvas.begin_frame(window->viewport(), window->pixel_scale());
-        tree.draw(canvas);
-        tree.end_frame();
-    }
+    void frame() { bench::record_frame(tree, *window, canvas); }
     int draw_calls() {
         frame();
         window->begin_frame_target();
@@ -63,15 +46,9 @@ struct Page {
 void PageFrameCpu(benchmark::State& state) {
     Page page(StoryMode::scene_pages("prologue"));
     int calls = page.draw_calls();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        double t0 = thread_cpu_ms();
-        page.frame();
-        ms.push_back(thread_cpu_ms() - t0);
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
-    state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    bench::FrameTimes times;
+    for (auto _ : state) times.time([&] { page.frame(); });
+    times.report(state);
     state.counters["draw_calls"] = calls;
     state.counters["picture"] = page.cut->picture_path().empty() ? 0 : 1;
 }

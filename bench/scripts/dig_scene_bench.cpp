@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/frame_bench.h"
 #include "engine/app_loop.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -25,12 +26,6 @@
 using namespace zumro;
 
 namespace {
-
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void key(SceneTree& tree, Key k, bool down) {
     InputEvent e;
@@ -46,7 +41,7 @@ void DigSceneFrameCpu(benchmark::State& state) {
     char pattern[] = "/tmp/zumro-bench-XXXXXX";
     setenv("XDG_DATA_HOME", mkdtemp(pattern), 1);
     CmdLine::set(std::vector<std::string>{"--fresh", "--autostart"});
-    auto window = Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
+    auto window = bench::open_window();
     if (!window) {
         state.SkipWithError("no window");
         return;
@@ -58,7 +53,7 @@ void DigSceneFrameCpu(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) loop.step(1.0 / 60);
     const int draw_calls = loop.last_stats().draw_calls;
     Canvas canvas;
-    std::vector<double> ms;
+    bench::FrameTimes times;
     int frame = 0;
     for (auto _ : state) {
         // Walk right for a second, then dig down for two.
@@ -69,16 +64,9 @@ void DigSceneFrameCpu(benchmark::State& state) {
             key(*tree, Key::DOWN, true);
         }
         if (phase == 179) key(*tree, Key::DOWN, false);
-        const double t0 = thread_cpu_ms();
-        tree->advance(1.0 / 60);
-        canvas.begin_frame(window->viewport(), window->pixel_scale());
-        tree->draw(canvas);
-        tree->end_frame();
-        ms.push_back(thread_cpu_ms() - t0);
+        times.time([&] { bench::record_frame(*tree, *window, canvas); });
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
-    state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    times.report(state);
     state.counters["draw_calls"] = draw_calls;
     tree.reset();
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_bench.h"
 #include "engine/app_loop.h"
 #include "engine/canvas.h"
 #include "engine/cmdline.h"
@@ -60,12 +61,6 @@ void headless() {
     CmdLine::set(std::vector<std::string>{});
 }
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 struct Shell {
     std::unique_ptr<Window> window;
     std::unique_ptr<SceneTree> tree;
@@ -87,14 +82,10 @@ struct Shell {
     ~Shell() { tree.reset(); }
 };
 
-std::unique_ptr<Window> open_window() {
-    return Window::open({.title = "bench", .width = 1280, .height = 720, .vsync = false});
-}
-
 void StartToFirstMenuFrame(benchmark::State& state) {
     headless();
     for (auto _ : state) {
-        auto shell = std::make_unique<Shell>(open_window());
+        auto shell = std::make_unique<Shell>(bench::open_window());
         shell->loop->step(1.0 / 60);
         benchmark::DoNotOptimize(shell->app->menu);
         state.PauseTiming();
@@ -111,21 +102,14 @@ void menu_frames(benchmark::State& state, Shell& shell, Each each) {
     for (int i = 0; i < 10; ++i) shell.loop->step(1.0 / 60);  // glyphs in the atlas, layout settled
     int draw_calls = shell.loop->last_stats().draw_calls;
     Canvas canvas;
-    std::vector<double> ms;
+    bench::FrameTimes times;
     int frame = 0;
-    for (auto _ : state) {
-        double t0 = thread_cpu_ms();
-        each(++frame);
-        shell.tree->advance(1.0 / 60);
-        canvas.begin_frame(shell.window->viewport(), shell.window->pixel_scale());
-        shell.tree->draw(canvas);
-        shell.tree->end_frame();
-        ms.push_back(thread_cpu_ms() - t0);
-    }
-    std::sort(ms.begin(), ms.end());
-    double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    for (auto _ : state)
+        times.time([&] {
+            each(++frame);
+            bench::record_frame(*shell.tree, *shell.window, canvas);
+        });
+    times.report(state);
     state.counters["draw_calls"] = draw_calls;
 }
 
@@ -142,14 +126,14 @@ void move_selection(Shell& shell, int frame, int run) {
 
 void MenuFrameCpu(benchmark::State& state) {
     headless();
-    Shell shell(open_window());
+    Shell shell(bench::open_window());
     menu_frames(state, shell, [&](int frame) { move_selection(shell, frame, 4); });
 }
 BENCHMARK(MenuFrameCpu)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void MenuGlide100Rows(benchmark::State& state) {
     headless();
-    Shell shell(open_window());
+    Shell shell(bench::open_window());
     shell.loop->step(1.0 / 60);  // the start-up
     Menu& menu = *shell.app->menu;
     menu.builders["bench"] = [] {
@@ -176,7 +160,7 @@ BENCHMARK(MenuGlide100Rows)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void VoiceTakeEveryFrame(benchmark::State& state) {
     headless();
-    Shell shell(open_window());
+    Shell shell(bench::open_window());
     shell.loop->step(1.0 / 60);  // the start-up
     App& app = *shell.app;
     const SoundTestPages::VoiceSection& dig = SoundTestPages::voice_test()[3];
@@ -196,7 +180,7 @@ const char* const PAGES[] = {"race", "plat", "garage"};
 
 void PageFrameCpu(benchmark::State& state) {
     headless();
-    Shell shell(open_window());
+    Shell shell(bench::open_window());
     shell.loop->step(1.0 / 60);  // the start-up
     std::string page = PAGES[state.range(0)];
     shell.app->menu->show_page(page);
@@ -207,7 +191,7 @@ BENCHMARK(PageFrameCpu)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Iterat
 
 void PageShow(benchmark::State& state) {
     headless();
-    Shell shell(open_window());
+    Shell shell(bench::open_window());
     shell.loop->step(1.0 / 60);
     std::string page = PAGES[state.range(0)];
     Menu& menu = *shell.app->menu;

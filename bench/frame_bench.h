@@ -60,7 +60,8 @@ struct FrameTimes {
     }
     void report(benchmark::State& state) {
         std::sort(ms.begin(), ms.end());
-        state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
+        state.counters["mean_ms"] =
+            std::accumulate(ms.begin(), ms.end(), 0.0) / std::max<size_t>(1, ms.size());
         state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     }
 };

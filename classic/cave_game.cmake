@@ -27,5 +27,5 @@ add_library(zumro_cave_game STATIC
 zumro_target(zumro_cave_game)
 target_link_libraries(zumro_cave_game
   PUBLIC zumro_cave_hero zumro_cave_modes zumro_cave_catalogue zumro_game_caves zumro_progress zumro_sound zumro_assets
-         zumro_touch_controls zumro_widgets zumro_engine
+         zumro_touch_controls zumro_plate_button zumro_widgets zumro_engine
   PRIVATE nlohmann_json::nlohmann_json)

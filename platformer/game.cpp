@@ -20,6 +20,7 @@
 #include "scripts/assets.h"
 #include "scripts/audio.h"
 #include "scripts/mixer_backend.h"
+#include "scripts/plate_button.h"
 #include "scripts/progress.h"
 
 namespace zumro::plat {
@@ -272,27 +273,13 @@ void Game::_sync_panel() {
             };
             label(f.panel->title, 54, Color(1, 0.9f, 0.5f), 10);
             label(f.panel->subtitle, 32, Color(1, 0.96f, 0.85f), 8);
-            const PanelStyle face{.bg = Color(0.16f, 0.1f, 0.06f, 0.94f),
-                                  .border = Sides::all(4),
-                                  .border_color = Color(0.9f, 0.66f, 0.24f),
-                                  .radius = CornerRadii::all(26),
-                                  .shadow_color = Color(0, 0, 0, 0.4f),
-                                  .shadow_size = 6,
-                                  .shadow_offset = {0, 4}};
-            PanelStyle pressed = face;
-            pressed.bg = Color(0.95f, 0.68f, 0.25f, 0.97f);
+            PanelStyle face = plate_face();
+            face.shadow_color = Color(0, 0, 0, 0.4f);
+            face.shadow_size = 6;
+            face.shadow_offset = {0, 4};
             for (size_t i = 0; i < f.panel->entries.size(); ++i) {
-                auto* b = _panel->add_child(std::make_unique<Button>());
-                b->text = f.panel->entries[i].text;
-                b->font = _font;
-                b->font_size = 38;
-                b->font_color = b->font_hover_color = b->font_focus_color = Color(1, 0.92f, 0.7f);
-                b->font_pressed_color = Color(0.16f, 0.09f, 0.03f);
-                b->outline_size = 6;
-                b->direction = TextDirection::RTL;
-                b->focusable = false;
-                b->style_normal = b->style_hover = b->style_focus = face;
-                b->style_pressed = pressed;
+                auto* b = add_plate_button(*_panel, f.panel->entries[i].text, _font, 38, face);
+                use_plate_text(*b);
                 b->name = "button";
                 b->on_pressed = [this, i] { _flow->panel_press(i); };
             }

@@ -11,4 +11,4 @@ add_library(zumro_run_scene STATIC
 zumro_target(zumro_run_scene)
 target_link_libraries(zumro_run_scene
   PUBLIC zumro_run_rules zumro_run_look zumro_hero_rig zumro_progress zumro_sound zumro_touch_controls
-         zumro_widgets zumro_assets zumro_engine)
+         zumro_plate_button zumro_widgets zumro_assets zumro_engine)

@@ -15,6 +15,7 @@
 #include "engine/window.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
+#include "scripts/plate_button.h"
 #include "scripts/progress.h"
 #include "scripts/touch_controls.h"
 
@@ -180,25 +181,10 @@ void Game::_sync_panel(bool force) {
     text(p.title, y0, 70, 54, Paint(1, 0.9f, 0.5f), 10);
     text(p.line, y0 + 80, 44, 32, Paint(1, 0.96f, 0.85f), 8);
 
-    const PanelStyle plate{.bg = Paint(0.16f, 0.1f, 0.06f, 0.94f),
-                           .border = Sides::all(4),
-                           .border_color = Paint(0.9f, 0.66f, 0.24f),
-                           .radius = CornerRadii::all(26)};
-    PanelStyle pressed = plate;
-    pressed.bg = Paint(0.95f, 0.68f, 0.25f, 0.97f);
     for (size_t i = 0; i < p.entries.size(); ++i) {
-        auto* b = panel->add_child(std::make_unique<Button>());
+        auto* b = add_plate_button(*panel, p.entries[i].text, _font, 38);
         b->set_rect({{(_vp.x - 520) / 2, y0 + 150 + 90.0f * static_cast<float>(i)}, {520, 76}});
-        b->text = p.entries[i].text;
-        b->font = _font;
-        b->font_size = 38;
-        b->font_color = b->font_hover_color = b->font_focus_color = Paint(1, 0.92f, 0.7f);
-        b->font_pressed_color = Paint(0.16f, 0.09f, 0.03f);
-        b->outline_size = 6;
-        b->direction = TextDirection::RTL;
-        b->focusable = false;
-        b->style_normal = b->style_hover = b->style_focus = plate;
-        b->style_pressed = pressed;
+        use_plate_text(*b);
         const PanelEntry entry = p.entries[i];
         b->on_pressed = [this, entry] {
             if (_flow) _flow->press(entry);

@@ -9,4 +9,4 @@ add_library(zumro_race_game STATIC
 zumro_target(zumro_race_game)
 target_link_libraries(zumro_race_game
   PUBLIC zumro_race_rules zumro_run_look zumro_run_envs zumro_progress zumro_sound zumro_assets
-         zumro_touch_controls zumro_widgets zumro_engine)
+         zumro_touch_controls zumro_plate_button zumro_widgets zumro_engine)

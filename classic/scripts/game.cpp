@@ -18,6 +18,7 @@
 #include "engine/window.h"
 #include "scripts/assets.h"
 #include "scripts/audio.h"
+#include "scripts/plate_button.h"
 #include "scripts/progress.h"
 
 namespace zumro::cave {
@@ -273,23 +274,9 @@ void Game::_sync_pause_panel() {
     _pause_panel = _ui->add_child(std::make_unique<Node>());
     const std::vector<PauseRow> rows = f.pause_rows();
     const float first = _view.y / 2 - 40.0f * static_cast<float>(rows.size()) + 70;
-    PanelStyle plate{.bg = Color(0.16f, 0.1f, 0.06f, 0.94f),
-                     .border = Sides::all(4),
-                     .border_color = Color(0.9f, 0.66f, 0.24f),
-                     .radius = CornerRadii::all(26)};
-    PanelStyle pressed = plate;
-    pressed.bg = Color(0.95f, 0.68f, 0.25f, 0.97f);
     for (size_t i = 0; i < rows.size(); ++i) {
-        auto* b = _pause_panel->add_child(std::make_unique<Button>());
+        auto* b = add_plate_button(*_pause_panel, PAUSE_LABELS[static_cast<size_t>(rows[i])], _font, 36);
         b->set_rect({{(_view.x - 420) / 2, first + 80.0f * static_cast<float>(i)}, {420, 70}});
-        b->text = PAUSE_LABELS[static_cast<size_t>(rows[i])];
-        b->font = _font;
-        b->font_size = 36;
-        b->outline_size = 6;
-        b->direction = TextDirection::RTL;
-        b->focusable = false;
-        b->style_normal = b->style_hover = b->style_focus = plate;
-        b->style_pressed = pressed;
         const PauseRow row = rows[i];
         b->on_pressed = [this, row] {
             if (_flow) _flow->pause_action(row);
